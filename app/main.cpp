@@ -1,0 +1,33 @@
+#include "app/tfrm_main.h"
+#include "platform/fontrecord.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+bool haveDisplay()
+{
+    const auto set = [](const char *name) {
+        const char *v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!haveDisplay()) {
+        std::fputs("zorbel: no display to open a window on (DISPLAY is not set).\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorbel"));
+    installFaceSubstitutions();
+
+    Tfrm_Main window;
+    window.showInitialState();
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "fit/fitmaxfont.h"
+
+#include "fit/fitsearch.h"
+#include "platform/screencursor.h"
+#include "platform/tntlabel.h"
+#include "platform/tntmemo.h"
+
+#include <QLabel>
+
+void FitMaxFont(TTntMemo &memo, TTntLabel &label, QLabel &sizePanel)
+{
+    if (memo.text().isEmpty())
+        return;
+    HourglassCursor hourglass;
+
+    FontRecord &measuring = label.fontRecord();
+    measuring.assign(memo.fontRecord()); // once; the box's own font is not touched meanwhile
+    // The line as the box draws it, not narrowed to an 8-bit code page first.
+    const QString line = memo.lineText(0);
+
+    const int result = searchFit(memo.width(), memo.height(), [&](int size) {
+        measuring.setSize(size);
+        return label.textExtent(line);
+    });
+
+    FontRecord fitted = memo.fontRecord();
+    fitted.setSize(result);
+    memo.setFontRecord(fitted);
+    sizePanel.setText(QStringLiteral("Size:") + QString::number(memo.fontRecord().size()));
+}

@@ -1,0 +1,40 @@
+#include "platform/textmeasurer.h"
+
+#include <QTextLayout>
+#include <cmath>
+
+namespace {
+// Enough entries for several lines at all 200 sizes; past it the cache starts afresh.
+constexpr qsizetype kMaxEntries = 8192;
+} // namespace
+
+QSize TextMeasurer::measure(const QFont &font, const QString &line)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLeadingIncluded(true); // as the text box's document layout does
+    textLine.setLineWidth(1e6);
+    layout.endLayout();
+    return QSize(int(std::ceil(textLine.naturalTextWidth())), int(std::ceil(textLine.height())));
+}
+
+QSize TextMeasurer::extent(const FontRecord &font, const QString &line)
+{
+    const Key key{font.name, font.height, int(font.pitch), font.style, line};
+    if (const auto it = m_extents.constFind(key); it != m_extents.constEnd())
+        return *it;
+    if (m_extents.size() >= kMaxEntries)
+        m_extents.clear();
+    const QSize size = measure(font.toQFont(), line);
+    m_extents.insert(key, size);
+    return size;
+}
+
+void TextMeasurer::clear()
+{
+    m_extents.clear();
+}
