@@ -24,12 +24,6 @@ constexpr int kFormFontHeight = -12;
 constexpr int kTextFontHeight = -80;
 } // namespace
 
-StateSteps defaultStateSteps()
-{
-    const auto none = [](Tfrm_Main &) {};
-    return {none, none, none, none};
-}
-
 Tfrm_Main::Tfrm_Main(StateSteps steps, QWidget *parent)
     : QMainWindow(parent), m_steps(std::move(steps))
 {

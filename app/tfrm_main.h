@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fontrecord.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -41,6 +43,9 @@ public:
 
     void act_MaxFontExecute();
 
+    // The font dialog's font, which start-up sets from the text box after reading its state.
+    FontRecord &fontDialogFont() { return m_fontDialogFont; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -52,6 +57,7 @@ private:
     void layOutHidden();
 
     StateSteps m_steps;
+    FontRecord m_fontDialogFont;
     QString AppDir;
 };
 
