@@ -1,0 +1,93 @@
+#include "links/manual.h"
+#include "stubopener.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The manual's opener as xdg-open behaves: exit 2 for a missing file.
+static const QByteArray kRealisticOpener = "[ -e \"$1\" ] || exit 2\nexit 0";
+
+class TestManual : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_boxes.clear();
+        m_cursorAtBox = false;
+        setInfoBoxHandler([this](const QString &text) {
+            m_boxes << text;
+            m_cursorAtBox = QGuiApplication::overrideCursor() != nullptr;
+        });
+    }
+    void cleanup() { setInfoBoxHandler({}); }
+
+    void trimSystemMessage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("full stop and CR LF") << u"The file was not found.\r\n"_s << u"The file was not found"_s;
+        QTest::newRow("Japanese full stop stays") << u"見つかりません。\r\n"_s << u"見つかりません。"_s;
+        QTest::newRow("dots, spaces and tabs mixed") << u"abc. .\t.. \n"_s << u"abc"_s;
+        QTest::newRow("inner dot stays") << u"a.b\r\n"_s << u"a.b"_s;
+        QTest::newRow("other punctuation stops") << u"ok!.\r\n"_s << u"ok!"_s;
+        QTest::newRow("nothing but trimmed bytes") << u" .\r\n."_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void trimSystemMessage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(::trimSystemMessage(text), trimmed);
+    }
+
+    void missingManual()
+    {
+        StubOpener stub(kRealisticOpener);
+        QTemporaryDir appDir;
+        openManual(appDir.path() + u'/');
+        QCOMPARE(m_boxes, QStringList{u"取扱説明書を表示できませんでした。Code=2\r\n"
+                                      u"指定されたファイルが見つかりません。"_s});
+        QVERIFY(!m_cursorAtBox);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void noOpener()
+    {
+        StubOpener none({}, StubOpener::None);
+        QTemporaryDir appDir;
+        openManual(appDir.path() + u'/');
+        QCOMPARE(m_boxes, QStringList{u"取扱説明書を表示できませんでした。Code=31\r\n"
+                                      u"指定されたファイルには、この操作に関連付けられたアプリケーションがありません。"_s});
+    }
+
+    // Opened: the opener gets the absolute path, even through a folder name with spaces.
+    void manualOpens()
+    {
+        StubOpener stub(kRealisticOpener);
+        QTemporaryDir root;
+        const QString appDir = root.filePath(u"my apps/ゾーベル"_s) + u'/';
+        QVERIFY(QDir().mkpath(appDir));
+        QFile manual(appDir + u"取扱説明書.txt"_s);
+        QVERIFY(manual.open(QIODevice::WriteOnly));
+        manual.close();
+        openManual(appDir);
+        QCOMPARE(m_boxes, QStringList());
+        QCOMPARE(stub.calls(), QList<QStringList>{{appDir + u"取扱説明書.txt"_s}});
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void failureTextWithoutReason()
+    {
+        QCOMPARE(manualFailureText(99, QString()), u"取扱説明書を表示できませんでした。Code=99\r\n"_s);
+    }
+
+private:
+    QStringList m_boxes;
+    bool m_cursorAtBox = false;
+};
+
+QTEST_MAIN(TestManual)
+#include "test_manual.moc"

@@ -1,0 +1,100 @@
+#include "platform/shellopen.h"
+#include "stubopener.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+class TestShellOpen : public QObject
+{
+    Q_OBJECT
+private slots:
+    // How the opener's exit is reported: opened, or the number and the system's text.
+    void outcome_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        const QString notFound = u"指定されたファイルが見つかりません。\r\n"_s;
+        const QString noAssoc =
+            u"指定されたファイルには、この操作に関連付けられたアプリケーションがありません。\r\n"_s;
+        const QString incomplete = u"ファイルの関連付けが不完全であるか、無効です。\r\n"_s;
+        QTest::newRow("exit 0") << "exit 0"_ba << true << 0 << QString();
+        QTest::newRow("exit 2: file missing") << "exit 2"_ba << false << 2 << notFound;
+        QTest::newRow("exit 3: no tool") << "exit 3"_ba << false << 31 << noAssoc;
+        QTest::newRow("exit 4: action failed") << "exit 4"_ba << false << 27 << incomplete;
+        QTest::newRow("exit 1: bad arguments") << "exit 1"_ba << false << 27 << incomplete;
+        QTest::newRow("killed") << "kill -9 $$"_ba << false << 27 << incomplete;
+    }
+    void outcome()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, opened);
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        StubOpener stub(body);
+        const ShellOpenResult r = shellOpen(u"/tmp/any file.txt"_s, OpenerWait::Bounded);
+        QCOMPARE(r.opened, opened);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.reason, reason);
+        QCOMPARE(stub.calls(), QList<QStringList>{{u"/tmp/any file.txt"_s}});
+    }
+
+    void noOpenerOnPath_data()
+    {
+        QTest::addColumn<OpenerWait>("wait");
+        QTest::newRow("bounded") << OpenerWait::Bounded;
+        QTest::newRow("detached") << OpenerWait::Detached;
+    }
+    void noOpenerOnPath()
+    {
+        QFETCH(OpenerWait, wait);
+        StubOpener none({}, StubOpener::None);
+        const ShellOpenResult r = shellOpen(u"/tmp/x.txt"_s, wait);
+        QVERIFY(!r.opened);
+        QCOMPARE(r.code, 31);
+        QVERIFY(r.reason.startsWith(u"指定されたファイルには"_s));
+    }
+
+    // An opener still running when the bound ends counts as opened, and is left running:
+    // its later exit status no longer matters.
+    void stillRunningAfterBound()
+    {
+        StubOpener stub("waitgo; exit 4");
+        const ShellOpenResult r = shellOpen(u"/tmp/m.txt"_s, OpenerWait::Bounded, 200ms);
+        QVERIFY(r.opened);
+        QCOMPARE(r.code, 0);
+        QTRY_COMPARE(stub.calls(), QList<QStringList>{{u"/tmp/m.txt"_s}});
+        QCOMPARE(stub.logLines().size(), 2); // not ended by the call
+        stub.release();
+        QTRY_COMPARE(stub.logLines().value(2), u"released"_s);
+    }
+
+    // Not waited on: the call returns while the opener still runs.
+    void detachedIsNotWaitedOn()
+    {
+        StubOpener stub("waitgo");
+        const ShellOpenResult r = shellOpen(u"https://example.org/?q=a&b"_s, OpenerWait::Detached);
+        QVERIFY(r.opened);
+        stub.release();
+        QTRY_COMPARE(stub.logLines().value(2), u"released"_s);
+        QCOMPARE(stub.calls(), QList<QStringList>{{u"https://example.org/?q=a&b"_s}});
+    }
+
+    // The target reaches the opener as one argument; no shell ever reads it.
+    void targetIsOneUninterpretedArgument()
+    {
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(u"touched"_s);
+        const QString target = u"a b;touch '"_s + marker + u"' $(touch "_s + marker + u") \"q\" `x` *"_s;
+        StubOpener stub;
+        QVERIFY(shellOpen(target, OpenerWait::Bounded).opened);
+        QCOMPARE(stub.calls(), QList<QStringList>{{target}});
+        QVERIFY(!QFile::exists(marker));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShellOpen)
+#include "test_shellopen.moc"
