@@ -1,3 +1,4 @@
+#include "app/sessionend.h"
 #include "app/tfrm_main.h"
 #include "platform/fontrecord.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     installFaceSubstitutions();
 
     Tfrm_Main window;
+    installSessionEndSaver([&window] { window.saveAtSessionEnd(); });
     window.showInitialState();
     app.exec();
     return 0;

@@ -1,23 +1,31 @@
 #include "app/tfrm_main.h"
 
+#include "app/menus.h"
 #include "app/statusbar.h"
 #include "fit/fitmaxfont.h"
+#include "platform/apphint.h"
 #include "platform/errorbox.h"
-#include "platform/fontrecord.h"
+#include "platform/hint.h"
+#include "platform/shortcut.h"
 #include "platform/tntlabel.h"
 #include "platform/tntmemo.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QTextCursor>
+#include <cstdio>
 
 Tfrm_Main *frm_Main = nullptr;
 
 namespace {
 // Designed bounds of the window, and the fonts of the design.
 constexpr QRect kDesignedBounds(192, 114, 343, 202);
+constexpr QRect kLabelBounds(0, 0, 335, 129);
 const QString kFormFace = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kTextFace = QStringLiteral("ＭＳ Ｐ明朝");
 constexpr int kFormFontHeight = -12;
@@ -29,6 +37,9 @@ Tfrm_Main::Tfrm_Main(StateSteps steps, QWidget *parent)
 {
     frm_Main = this;
     createControls();
+    createActions();
+    createMenus();
+    createStatusLine();
     FormCreate();
 }
 
@@ -44,23 +55,142 @@ void Tfrm_Main::createControls()
     setWindowTitle(QStringLiteral("Zorbel"));
     setFont(FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont());
     setGeometry(kDesignedBounds);
+    m_fontDialogFont = FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText);
 
     mem_Text = new TTntMemo(this);
     mem_Text->setObjectName(QStringLiteral("mem_Text"));
     mem_Text->setFontRecord(FontRecord::make(kTextFace, kTextFontHeight, SHIFTJIS_CHARSET, clWindowText));
+    mem_Text->setShortcutHandler([this](QKeyEvent *event) { return routeKey(*event).consumed; });
+    mem_Text->setContextMenuHandler([this](const QPoint &at) { popupContextMenu(at); });
     setCentralWidget(mem_Text);
 
     TntLabel1 = new TTntLabel(this);
     TntLabel1->setObjectName(QStringLiteral("TntLabel1"));
     TntLabel1->setText(QStringLiteral("TntLabel1"));
-    TntLabel1->setGeometry(0, 0, 335, 129);
+    TntLabel1->setGeometry(kLabelBounds);
     TntLabel1->hide();
 
+    mem_Text->setFocus();
+}
+
+void Tfrm_Main::createActions()
+{
+    for (const ActionSpec &spec : kActionSpecs) {
+        auto *action = new TAction;
+        action->setParent(this);
+        action->setObjectName(QString::fromLatin1(spec.name));
+        action->category = QString::fromUtf8(spec.category);
+        action->caption = QString::fromUtf8(spec.caption);
+        action->hint = QString::fromUtf8(spec.hint);
+        action->shortCut = spec.shortCut;
+        if (*spec.secondaryShortCuts)
+            action->secondaryShortCuts.append(textToShortCut(QString::fromUtf8(spec.secondaryShortCuts)));
+        action->onExecute = executeHandler(action->objectName());
+        action->onUpdate = standardUpdate(spec.kind);
+        ActionList1.add(action);
+    }
+    act_MaxFont = ActionList1.find(QStringLiteral("act_MaxFont"));
+    FontEdit1 = ActionList1.find(QStringLiteral("FontEdit1"));
+    FileExit1 = ActionList1.find(QStringLiteral("FileExit1"));
+    EditCopy1 = ActionList1.find(QStringLiteral("EditCopy1"));
+    EditPaste1 = ActionList1.find(QStringLiteral("EditPaste1"));
+    EditSelectAll1 = ActionList1.find(QStringLiteral("EditSelectAll1"));
+    act_Clear = ActionList1.find(QStringLiteral("act_Clear"));
+    act_Google = ActionList1.find(QStringLiteral("act_Google"));
+    act_Google->onUpdate = [this] { return act_GoogleUpdate(); };
+}
+
+std::function<void()> Tfrm_Main::executeHandler(const QString &name)
+{
+    const QHash<QString, std::function<void()>> handlers{
+        {QStringLiteral("act_MaxFont"), [this] { act_MaxFontExecute(); }},
+        {QStringLiteral("FontEdit1"), [this] { FontEdit1Execute(); }},
+        {QStringLiteral("FileExit1"), [this] { close(); }},
+        {QStringLiteral("EditCopy1"), [this] { editTarget()->copy(); }},
+        {QStringLiteral("EditPaste1"), [this] { editTarget()->paste(); }},
+        {QStringLiteral("EditSelectAll1"), [this] { editTarget()->selectAll(); }},
+        {QStringLiteral("act_Clear"), [this] { act_ClearExecute(); }},
+        {QStringLiteral("act_Google"), [this] { act_GoogleExecute(); }},
+    };
+    return handlers.value(name);
+}
+
+// The edit actions act on the focused control when it is an edit box, and disable
+// themselves without one.
+TTntMemo *Tfrm_Main::editTarget() const
+{
+    return qobject_cast<TTntMemo *>(focusWidget());
+}
+
+std::function<bool()> Tfrm_Main::standardUpdate(ActionKind kind)
+{
+    switch (kind) {
+    case ActionKind::EditCopy:
+        return [this] { return editTarget() && editTarget()->textCursor().hasSelection(); };
+    case ActionKind::EditPaste:
+        return [this] {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            return editTarget() && data && data->hasText();
+        };
+    case ActionKind::EditSelectAll:
+        return [this] { return editTarget() && !editTarget()->text().isEmpty(); };
+    case ActionKind::Handler:
+    case ActionKind::FontEdit:
+    case ActionKind::FileExit:
+        break;
+    }
+    return {};
+}
+
+void Tfrm_Main::createMenus()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    connect(MainMenu1, &QMenuBar::hovered, this, [] { ApplicationHint::instance().setText({}); });
+    const auto handlers = [this](const QString &item) { return handlerFor(item); };
+    for (const MenuSpec &spec : kMainMenuSpec) {
+        QMenu *qmenu = MainMenu1->addMenu(QString::fromUtf8(spec.caption));
+        qmenu->setObjectName(QString::fromLatin1(spec.name));
+        auto menu = std::make_unique<TMenu>(qmenu->objectName(), qmenu);
+        buildMenu(*menu, spec.items, ActionList1, handlers);
+        TMenu *raw = menu.get();
+        connect(qmenu, &QMenu::aboutToShow, this, [raw] { raw->initiateActions(); });
+        connectHints(qmenu);
+        m_mainMenuList.append(raw);
+        m_mainMenus.push_back(std::move(menu));
+    }
+    auto *popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu = std::make_unique<TMenu>(popup->objectName(), popup);
+    buildMenu(*m_popupMenu, kPopupMenuSpec, ActionList1, handlers);
+    connectHints(popup);
+}
+
+std::function<void()> Tfrm_Main::handlerFor(const QString &itemName)
+{
+    if (itemName == QLatin1String("R1"))
+        return [this] { R1Click(); };
+    if (itemName == QLatin1String("A1"))
+        return [this] { A1Click(); };
+    return {};
+}
+
+// The highlighted item's hint goes to the status line; closing the menu empties it.
+void Tfrm_Main::connectHints(QMenu *menu)
+{
+    connect(menu, &QMenu::hovered, this, [](QAction *qaction) {
+        ApplicationHint::instance().setText(longHint(qaction->property("hint").toString()));
+    });
+    connect(menu, &QMenu::aboutToHide, this, [] { ApplicationHint::instance().setText({}); });
+}
+
+void Tfrm_Main::createStatusLine()
+{
     StatusBar1 = new StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
-
-    mem_Text->setFocus();
+    QLabel *hintPanel = StatusBar1->panel(0);
+    connect(&ApplicationHint::instance(), &ApplicationHint::changed, hintPanel, &QLabel::setText);
 }
 
 QString Tfrm_Main::sizePanelText() const
@@ -73,18 +203,41 @@ QString Tfrm_Main::hintPanelText() const
     return StatusBar1->panel(0)->text();
 }
 
+RouteResult Tfrm_Main::routeKey(const QKeyEvent &event)
+{
+    m_lastRoute = {};
+    const bool completed = runGuarded([&] {
+        m_lastRoute = routeShortCut(shortCutFromKeyEvent(event), m_popupMenu.get(), m_mainMenuList,
+                                    ActionList1);
+    });
+    if (!completed)
+        m_lastRoute.consumed = true; // a command that failed has still taken its key
+    return m_lastRoute;
+}
+
+void Tfrm_Main::popupContextMenu(const QPoint &globalPos)
+{
+    m_popupMenu->initiateActions();
+    m_popupMenu->qmenu->exec(globalPos);
+}
+
+void Tfrm_Main::runStep(const std::function<void(Tfrm_Main &)> &step)
+{
+    if (step)
+        step(*this);
+}
+
 void Tfrm_Main::FormCreate()
 {
     runGuarded([this] {
         AppDir = QCoreApplication::applicationDirPath() + u'/';
         mem_Text->setDoubleBuffered(true);
-        m_steps.readPlacement(*this);
-        m_steps.readTextState(*this);
+        runStep(m_steps.readPlacement);
+        runStep(m_steps.readTextState);
         layOutHidden();
         mem_Text->setText(mem_Text->lineText(0));
         FitMaxFont();
-        QTextCursor start(mem_Text->document());
-        mem_Text->setTextCursor(start);
+        mem_Text->setTextCursor(QTextCursor(mem_Text->document()));
     });
 }
 
@@ -116,10 +269,58 @@ void Tfrm_Main::act_MaxFontExecute()
     FitMaxFont();
 }
 
+void Tfrm_Main::act_ClearExecute()
+{
+    mem_Text->setText(QString()); // keeps the size; the panel keeps the last one shown
+}
+
+bool Tfrm_Main::act_GoogleUpdate()
+{
+    return !mem_Text->text().isEmpty();
+}
+
+void Tfrm_Main::act_GoogleExecute()
+{
+}
+
+void Tfrm_Main::FontEdit1Execute()
+{
+    FontEdit1BeforeExecute();
+}
+
+void Tfrm_Main::FontEdit1BeforeExecute()
+{
+    m_fontDialogFont.assign(mem_Text->fontRecord());
+}
+
+void Tfrm_Main::FontEdit1Accept()
+{
+    FontRecord font = mem_Text->fontRecord();
+    font.assign(m_fontDialogFont);
+    mem_Text->setFontRecord(font);
+}
+
+void Tfrm_Main::R1Click()
+{
+}
+
+void Tfrm_Main::A1Click()
+{
+}
+
 void Tfrm_Main::FormClose()
 {
-    m_steps.writePlacement(*this);
-    m_steps.writeTextState(*this);
+    runStep(m_steps.writePlacement);
+    runStep(m_steps.writeTextState);
+}
+
+void Tfrm_Main::saveAtSessionEnd()
+{
+    try {
+        FormClose();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "zorbel: %s\n", e.what());
+    }
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent *event)

@@ -1,0 +1,1 @@
+zorbel_e2e_test(e2e_startup test_startup.sh)

@@ -1,0 +1,96 @@
+# Shared by the end-to-end tests: each test starts its own Xvfb, runs the built program from
+# a temporary folder as a person would, and ends everything it started.
+set -euo pipefail
+
+: "${ZORBEL:?path of the built zorbel}"
+: "${XCLOSE:?path of the built xclose}"
+
+E2E_DIR=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+APP_WINDOW=""
+
+cleanup() {
+  [[ -n "$APP_PID" ]] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$E2E_DIR"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+start_xvfb() {
+  local fd_file="$E2E_DIR/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [[ -s "$fd_file" ]] && break
+    sleep 0.05
+  done
+  [[ -s "$fd_file" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+# Copies the program into a folder of its own, where it keeps its state files.
+install_app() {
+  APP_HOME="$E2E_DIR/app"
+  mkdir -p "$APP_HOME"
+  cp "$ZORBEL" "$APP_HOME/zorbel"
+}
+
+# Starts the program and waits for its main window; the window gets the keyboard focus.
+start_app() {
+  APP_EXIT=""
+  "$APP_HOME/zorbel" 2>"$E2E_DIR/stderr" &
+  APP_PID=$!
+  APP_WINDOW=""
+  for _ in $(seq 200); do
+    APP_WINDOW=$(xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null | head -n1 || true)
+    [[ -n "$APP_WINDOW" ]] && break
+    kill -0 "$APP_PID" 2>/dev/null || fail "zorbel ended before its window showed: $(cat "$E2E_DIR/stderr")"
+    sleep 0.05
+  done
+  [[ -n "$APP_WINDOW" ]] || fail "no window titled Zorbel"
+  xdotool windowfocus --sync "$APP_WINDOW"
+  sleep 0.2
+}
+
+# Closes the window as a window manager does and waits for the process to end.
+close_app() {
+  "$XCLOSE" "$APP_WINDOW"
+  wait_exit
+}
+
+# Waits up to 10 seconds for the program to end; APP_EXIT holds its exit code.
+wait_exit() {
+  for _ in $(seq 200); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$APP_PID" 2>/dev/null && return 1
+  set +e
+  wait "$APP_PID"
+  APP_EXIT=$?
+  set -e
+  APP_PID=""
+}
+
+# True while the program runs.
+app_running() { [[ -n "$APP_PID" ]] && kill -0 "$APP_PID" 2>/dev/null; }
+
+# Waits for a window whose title matches, printing its id.
+wait_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+keys() { xdotool key --delay 40 "$@"; sleep 0.2; }
+type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
+
+screenshot() { import -window root "$1"; }

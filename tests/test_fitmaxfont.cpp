@@ -1,0 +1,173 @@
+#include "app/tfrm_main.h"
+#include "fit/fitsearch.h"
+#include "platform/textmeasurer.h"
+#include "platform/tntmemo.h"
+
+#include "platform/errorbox.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QImage>
+#include <QTest>
+
+namespace {
+const QString kFace = QStringLiteral("IPAPGothic");
+
+FontRecord boxFont(const QString &face)
+{
+    return FontRecord::make(face, -80, SHIFTJIS_CHARSET, clWindowText);
+}
+
+bool fitsAt(const QString &face, int size, const QString &line, QSize box)
+{
+    FontRecord f = boxFont(face);
+    f.setSize(size);
+    const QSize e = TextMeasurer::measure(f.toQFont(), line);
+    return e.height() < box.height() - kFitMargin && e.width() < box.width() - kFitMargin;
+}
+
+// The bounding box of every pixel darker than the background.
+QRect inkBounds(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+} // namespace
+
+class TestFitMaxFont : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<Tfrm_Main> window;
+
+    void fit(const QString &text, const QString &face, QSize windowSize)
+    {
+        window->resize(windowSize);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->mem_Text->setFontRecord(boxFont(face));
+        window->mem_Text->setText(text);
+        QVERIFY(window->act_MaxFont->execute());
+    }
+
+private slots:
+    void init() { window = std::make_unique<Tfrm_Main>(StateSteps{}); }
+    void cleanup() { window.reset(); }
+
+    void fitsTheLargestSize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QSize>("windowSize");
+        QTest::newRow("Latin word") << "Zorbel" << kFace << QSize(400, 200);
+        QTest::newRow("Japanese, wide box") << "こんにちは" << kFace << QSize(900, 300);
+        QTest::newRow("mincho by its Windows name") << "見出し" << "ＭＳ Ｐ明朝" << QSize(500, 250);
+        QTest::newRow("only the first line counts")
+            << "ab\nthis later line is far wider than the box" << kFace << QSize(400, 200);
+        QTest::newRow("empty first line: height alone decides") << "\nxyz" << kFace << QSize(300, 150);
+        QTest::newRow("glyph missing from the face") << "A😀B" << kFace << QSize(500, 200);
+    }
+    void fitsTheLargestSize()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, face);
+        QFETCH(QSize, windowSize);
+        fit(text, face, windowSize);
+
+        const QSize box = window->mem_Text->size();
+        const QString line = text.section(u'\n', 0, 0);
+        const int size = window->mem_Text->fontRecord().size();
+        QCOMPARE(window->sizePanelText(), QStringLiteral("Size:%1").arg(size));
+        QVERIFY2(size > 0, "a line this short fits at some size");
+        QVERIFY(fitsAt(face, size, line, box));
+        if (size < kLargestFitSize)
+            QVERIFY(!fitsAt(face, size + 1, line, box));
+        QCOMPARE(window->mem_Text->fontRecord().name, face); // only the height changed
+    }
+
+    void everySizeFits()
+    {
+        fit(QStringLiteral("i"), kFace, QSize(1200, 800));
+        QCOMPARE(window->sizePanelText(), QStringLiteral("Size:200"));
+        QCOMPARE(window->mem_Text->fontRecord().height, -267);
+    }
+
+    void nothingFitsInATinyBox()
+    {
+        window->setMinimumSize(0, 0);
+        fit(QStringLiteral("abc"), kFace, QSize(120, 0));
+        QVERIFY(window->mem_Text->height() <= 12);
+        QCOMPARE(window->sizePanelText(), QStringLiteral("Size:0"));
+        QCOMPARE(window->mem_Text->fontRecord().height, 0);
+    }
+
+    void emptyTextChangesNothing()
+    {
+        window->show();
+        window->mem_Text->setText(QString());
+        const FontRecord before = window->mem_Text->fontRecord();
+        QVERIFY(window->act_MaxFont->execute());
+        QVERIFY(window->mem_Text->fontRecord().sameAs(before));
+        QCOMPARE(window->sizePanelText(), QString());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void tooLongLineLeavesFontAndPanel()
+    {
+        fit(QStringLiteral("abc"), kFace, QSize(400, 200));
+        const QString panel = window->sizePanelText();
+        const FontRecord before = window->mem_Text->fontRecord();
+        window->mem_Text->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
+        QString shown;
+        setErrorBoxHandler([&](const QString &text) { shown = text; });
+        QTest::keyClick(window->mem_Text, Qt::Key_Return);
+        setErrorBoxHandler({});
+        QCOMPARE(shown, QStringLiteral("行が長すぎます."));
+        QVERIFY(window->mem_Text->fontRecord().sameAs(before));
+        QCOMPARE(window->sizePanelText(), panel);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr); // hourglass gone on the error path
+    }
+
+    // The margin is the box's whole inset: a fitted line shows whole, unclipped and unscrolled.
+    void fittedLineShowsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("windowSize");
+        QTest::newRow("width decides") << "Wjgpq|Ayq" << QSize(500, 260);
+        QTest::newRow("height decides") << "Wg" << QSize(600, 160);
+    }
+    void fittedLineShowsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, windowSize);
+        fit(text, kFace, windowSize);
+        TTntMemo *box = window->mem_Text;
+        box->setCursorWidth(0); // the blinking caret is not the line's ink
+        box->moveCursor(QTextCursor::End); // a caret at the end must not scroll the line
+        QApplication::processEvents();
+        const QImage image = box->grab().toImage();
+        const QRect ink = inkBounds(image);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() > 0 && ink.top() > 0 && ink.right() < image.width() - 1
+                     && ink.bottom() < image.height() - 1,
+                 qPrintable(QStringLiteral("ink %1,%2 %3x%4 in %5x%6")
+                                .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                                .arg(image.width()).arg(image.height())));
+        // Unclipped: the line's own ink is as wide as when drawn alone.
+        QImage alone(2000, 600, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        QPainter p(&alone);
+        p.setFont(box->font());
+        p.setPen(Qt::black);
+        p.drawText(QPoint(20, 400), text);
+        p.end();
+        QCOMPARE(ink.width(), inkBounds(alone).width());
+    }
+};
+
+QTEST_MAIN(TestFitMaxFont)
+#include "test_fitmaxfont.moc"

@@ -1,0 +1,231 @@
+#include "app/menus.h"
+#include "app/tfrm_main.h"
+#include "platform/apphint.h"
+#include "platform/tntmemo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+Q_DECLARE_METATYPE(RouteResult::Taker)
+
+class TestKeyRouter : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<Tfrm_Main> w;
+    bool manualOpened = false;
+
+    TMenu *mainMenu(const char *name) const
+    {
+        for (TMenu *m : w->mainMenus())
+            if (m->name == QLatin1String(name))
+                return m;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        w = std::make_unique<Tfrm_Main>(StateSteps{});
+        manualOpened = false;
+        mainMenu("H1")->find(QStringLiteral("R1"))->onClick = [this] { manualOpened = true; };
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QApplication::clipboard()->clear();
+    }
+    void cleanup() { w.reset(); }
+
+    // Key and box state in; who took the key, whether it ran, and what the box holds out.
+    void route_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<RouteResult::Taker>("taker");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ran");
+        QTest::addColumn<bool>("consumed");
+        QTest::addColumn<QString>("textAfter");
+
+        const int none = 0, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+        const auto popup = RouteResult::PopupMenu, main = RouteResult::MainMenu,
+                   actions = RouteResult::Actions, box = RouteResult::None;
+        QTest::newRow("Enter in an empty box fits, inserts nothing")
+            << "" << false << "" << int(Qt::Key_Return) << none << actions << "act_MaxFont" << true << true << "";
+        QTest::newRow("keypad Enter too")
+            << "ab" << false << "" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << actions << "act_MaxFont" << true << true << "ab";
+        QTest::newRow("Shift+Enter is no shortcut and still inserts nothing")
+            << "ab" << false << "" << int(Qt::Key_Return) << shift << box << "" << false << false << "ab";
+        QTest::newRow("Ctrl+Enter likewise")
+            << "ab" << false << "" << int(Qt::Key_Return) << ctrl << box << "" << false << false << "ab";
+        QTest::newRow("Ctrl+M by the context menu")
+            << "ab" << false << "" << int(Qt::Key_M) << ctrl << popup << "M2" << true << true << "ab";
+        QTest::newRow("Ctrl+C without a selection: consumed, nothing copied")
+            << "ab" << false << "" << int(Qt::Key_C) << ctrl << popup << "C1" << false << true << "ab";
+        QTest::newRow("Ctrl+C with a selection copies")
+            << "ab" << true << "" << int(Qt::Key_C) << ctrl << popup << "C1" << true << true << "ab";
+        QTest::newRow("Ctrl+A in an empty box: consumed")
+            << "" << false << "" << int(Qt::Key_A) << ctrl << popup << "A2" << false << true << "";
+        QTest::newRow("Ctrl+V with an empty clipboard: consumed")
+            << "ab" << false << "" << int(Qt::Key_V) << ctrl << popup << "P1" << false << true << "ab";
+        QTest::newRow("Ctrl+V pastes text with its line breaks")
+            << "" << false << "x\r\ny" << int(Qt::Key_V) << ctrl << popup << "P1" << true << true << "x\ny";
+        QTest::newRow("Ctrl+E clears")
+            << "ab" << false << "" << int(Qt::Key_E) << ctrl << popup << "E3" << true << true << "";
+        QTest::newRow("F1 taken by the main menu")
+            << "ab" << false << "" << int(Qt::Key_F1) << none << main << "R1" << true << true << "ab";
+        QTest::newRow("a plain letter reaches the box")
+            << "ab" << false << "" << int(Qt::Key_Z) << none << box << "" << false << false << "zab";
+    }
+    void route()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, clipboard);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(RouteResult::Taker, taker);
+        QFETCH(QString, name);
+        QFETCH(bool, ran);
+        QFETCH(bool, consumed);
+        QFETCH(QString, textAfter);
+
+        w->mem_Text->setText(text);
+        if (selectAll)
+            w->mem_Text->selectAll();
+        if (!clipboard.isEmpty())
+            QApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(w->mem_Text, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        const RouteResult &r = w->lastRoute();
+        QCOMPARE(r.taker, taker);
+        QCOMPARE(r.name, name);
+        QCOMPARE(r.ran, ran);
+        QCOMPARE(r.consumed, consumed);
+        QCOMPARE(w->mem_Text->text(), textAfter);
+        if (name == QLatin1String("C1"))
+            QCOMPARE(QApplication::clipboard()->text(), ran ? text : QString());
+        QCOMPARE(manualOpened, name == QLatin1String("R1"));
+    }
+
+    void enterAndCtrlMRefit()
+    {
+        w->resize(500, 260);
+        w->mem_Text->setText(QStringLiteral("Zorbel"));
+        QTest::keyClick(w->mem_Text, Qt::Key_Return);
+        const QString fitted = w->sizePanelText();
+        QVERIFY(fitted.startsWith(QStringLiteral("Size:")));
+        w->resize(300, 200); // resizing never refits
+        QCOMPARE(w->sizePanelText(), fitted);
+        QTest::keyClick(w->mem_Text, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(w->sizePanelText() != fitted);
+        QVERIFY(w->sizePanelText().mid(5).toInt() < fitted.mid(5).toInt());
+    }
+
+    void clearThenEnterKeepsTheOldSize()
+    {
+        w->mem_Text->setText(QStringLiteral("abc"));
+        QTest::keyClick(w->mem_Text, Qt::Key_Return);
+        const QString fitted = w->sizePanelText();
+        const int height = w->mem_Text->fontRecord().height;
+        QTest::keyClick(w->mem_Text, Qt::Key_E, Qt::ControlModifier);
+        QTest::keyClick(w->mem_Text, Qt::Key_Return);
+        QCOMPARE(w->mem_Text->text(), QString());
+        QCOMPARE(w->sizePanelText(), fitted);
+        QCOMPARE(w->mem_Text->fontRecord().height, height);
+    }
+
+    // Menu items show their action's state as of the last time the menu opened.
+    void enablingFollowsMenuOpening()
+    {
+        TMenu *edit = mainMenu("E1");
+        QAction *copy = edit->find(QStringLiteral("C2"))->qaction;
+        QAction *selectAll = edit->find(QStringLiteral("A3"))->qaction;
+        edit->qmenu->popup(QPoint(0, 0));
+        QVERIFY(!copy->isEnabled());
+        QVERIFY(!selectAll->isEnabled());
+        edit->qmenu->hide();
+
+        w->mem_Text->setText(QStringLiteral("abc"));
+        w->mem_Text->selectAll();
+        QTest::qWait(20);
+        QVERIFY(!copy->isEnabled()); // nothing updates at idle time
+        edit->qmenu->popup(QPoint(0, 0));
+        QVERIFY(copy->isEnabled());
+        QVERIFY(selectAll->isEnabled());
+        edit->qmenu->hide();
+
+        TMenu *file = mainMenu("F1");
+        QAction *google = file->find(QStringLiteral("GoogleG1"))->qaction;
+        w->mem_Text->setText(QString());
+        file->qmenu->popup(QPoint(0, 0));
+        QVERIFY(!google->isEnabled());
+        file->qmenu->hide();
+    }
+
+    void menuItemsShowShortcutsAndAccessKeys()
+    {
+        QCOMPARE(mainMenu("O1")->find(QStringLiteral("M1"))->qaction->text(),
+                 QStringLiteral("最大フォント(&M)\tCtrl+M"));
+        QCOMPARE(mainMenu("H1")->find(QStringLiteral("R1"))->qaction->text(),
+                 QStringLiteral("取扱説明書(&R)\tF1"));
+        QCOMPARE(mainMenu("F1")->find(QStringLiteral("X1"))->qaction->text(), QStringLiteral("終了(&X)"));
+        // Items shown in order, separators included.
+        QStringList popupNames;
+        for (QAction *a : w->PopupMenu1()->qmenu->actions())
+            popupNames.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(popupNames, (QStringList{"M2", "F3", "-", "C1", "P1", "A2", "E3"}));
+        QCOMPARE(w->MainMenu1->actions().size(), 4);
+        // No Qt shortcut is registered beside the router.
+        for (TMenu *m : w->mainMenus())
+            for (QAction *a : m->qmenu->actions())
+                QVERIFY(a->shortcut().isEmpty());
+    }
+
+    void hintsOfHighlightedItems_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("long half") << "F1" << "X1" << "アプリケーションを終了する";
+        QTest::newRow("hint without a bar") << "O1" << "M1" << "最大のフォントにする";
+        QTest::newRow("search has none") << "F1" << "GoogleG1" << "";
+        QTest::newRow("item of its own") << "H1" << "R1" << "取扱説明書を表示する";
+    }
+    void hintsOfHighlightedItems()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(QString, hint);
+        TMenu *m = mainMenu(menu.toLatin1().constData());
+        ApplicationHint::instance().setText(QStringLiteral("stale"));
+        m->qmenu->popup(QPoint(0, 0));
+        m->qmenu->setActiveAction(m->find(item)->qaction);
+        QCOMPARE(w->hintPanelText(), hint);
+        m->qmenu->hide();
+        QCOMPARE(w->hintPanelText(), QString()); // closing the menu empties the line
+    }
+
+    void contextMenuUpdatesAllItsActions()
+    {
+        w->mem_Text->setText(QString());
+        QTimer::singleShot(0, w.get(), [this] {
+            QMenu *popup = w->PopupMenu1()->qmenu;
+            QVERIFY(popup->isVisible());
+            popup->hide();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QApplication::sendEvent(w->mem_Text, &event);
+        QVERIFY(!w->EditSelectAll1->enabled());
+        QVERIFY(!w->EditCopy1->enabled());
+        QVERIFY(w->act_MaxFont->enabled());
+    }
+};
+
+QTEST_MAIN(TestKeyRouter)
+#include "test_keyrouter.moc"

@@ -1,0 +1,165 @@
+#include "app/tfrm_main.h"
+#include "platform/errorbox.h"
+#include "platform/exception.h"
+#include "platform/tntmemo.h"
+
+#include <QTest>
+
+namespace {
+// State steps that record their order, set the box's text and fail on request.
+struct Recorder
+{
+    QStringList calls;
+    QString storedText;
+    QString failIn;
+
+    StateSteps steps()
+    {
+        const auto step = [this](const QString &name, std::function<void(Tfrm_Main &)> body = {}) {
+            return [this, name, body](Tfrm_Main &w) {
+                calls.append(name);
+                if (body)
+                    body(w);
+                if (failIn == name)
+                    throw Exception(name + QStringLiteral(" failed"));
+            };
+        };
+        return {step("readPlacement"),
+                step("readTextState", [this](Tfrm_Main &w) { w.mem_Text->setText(storedText); }),
+                step("writePlacement"), step("writeTextState")};
+    }
+};
+} // namespace
+
+class TestTfrmMain : public QObject
+{
+    Q_OBJECT
+private:
+    QStringList errors;
+
+private slots:
+    void init()
+    {
+        errors.clear();
+        setErrorBoxHandler([this](const QString &text) { errors.append(text); });
+    }
+    void cleanup() { setErrorBoxHandler({}); }
+
+    void designedWindow()
+    {
+        Tfrm_Main w{StateSteps{}};
+        QCOMPARE(frm_Main, &w);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Zorbel"));
+        QCOMPARE(w.mem_Text->fontRecord().name, QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(w.mem_Text->fontRecord().height, -80);
+        QCOMPARE(w.mem_Text->fontRecord().charset, SHIFTJIS_CHARSET);
+        QVERIFY(w.TntLabel1->isHidden());
+        QCOMPARE(w.focusWidget(), w.mem_Text);
+        QCOMPARE(w.sizePanelText(), QString()); // an empty box is not fitted
+        QVERIFY(errors.isEmpty());
+    }
+
+    void createCutsFitsAndPutsCaretAtStart_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fitted");
+        QTest::newRow("several lines keep the first") << "first\nsecond\nthird" << "first" << true;
+        QTest::newRow("one line unchanged") << "one line" << "one line" << true;
+        QTest::newRow("empty first line empties the box") << "\nlater" << "" << false;
+        QTest::newRow("empty stays empty") << "" << "" << false;
+    }
+    void createCutsFitsAndPutsCaretAtStart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        QFETCH(bool, fitted);
+        Recorder r;
+        r.storedText = stored;
+        Tfrm_Main w(r.steps());
+        QCOMPARE(r.calls, (QStringList{"readPlacement", "readTextState"}));
+        QCOMPARE(w.mem_Text->text(), text);
+        QCOMPARE(w.sizePanelText().startsWith(QStringLiteral("Size:")), fitted);
+        QCOMPARE(w.mem_Text->textCursor().position(), 0);
+        QVERIFY(!w.mem_Text->textCursor().hasSelection());
+        QVERIFY(w.mem_Text->doubleBuffered());
+        QVERIFY(!w.appDir().isEmpty() && w.appDir().endsWith(u'/'));
+        QVERIFY(errors.isEmpty());
+    }
+
+    void failingStepSkipsTheRest_data()
+    {
+        QTest::addColumn<QString>("failIn");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("placement") << "readPlacement" << QStringList{"readPlacement"};
+        QTest::newRow("text state")
+            << "readTextState" << QStringList{"readPlacement", "readTextState"};
+    }
+    void failingStepSkipsTheRest()
+    {
+        QFETCH(QString, failIn);
+        QFETCH(QStringList, calls);
+        Recorder r;
+        r.storedText = QStringLiteral("a\nb");
+        r.failIn = failIn;
+        Tfrm_Main w(r.steps());
+        QCOMPARE(r.calls, calls);
+        QCOMPARE(errors, QStringList{failIn + QStringLiteral(" failed.")});
+        // The later steps did not run: nothing cut, nothing fitted; the window opens all the same.
+        if (failIn == QLatin1String("readTextState"))
+            QCOMPARE(w.mem_Text->text(), QStringLiteral("a\nb"));
+        QCOMPARE(w.sizePanelText(), QString());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
+    void tooLongFirstLineIsNeitherCutNorFitted()
+    {
+        Recorder r;
+        r.storedText = QString(TTntMemo::kMaxLineLength + 1, u'x') + QStringLiteral("\nsecond");
+        Tfrm_Main w(r.steps());
+        QCOMPARE(errors, QStringList{QStringLiteral("行が長すぎます.")});
+        QCOMPARE(w.mem_Text->lines().size(), 2);
+        QCOMPARE(w.sizePanelText(), QString());
+    }
+
+    void lineOfExactlyTheLimitIsRead()
+    {
+        Recorder r;
+        r.storedText = QString(TTntMemo::kMaxLineLength, u'x') + QStringLiteral("\nsecond");
+        Tfrm_Main w(r.steps());
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(w.mem_Text->lines().size(), 1);
+    }
+
+    void closeSavesBothInOrder()
+    {
+        Recorder r;
+        Tfrm_Main w(r.steps());
+        w.show();
+        r.calls.clear();
+        QVERIFY(w.close());
+        QCOMPARE(r.calls, (QStringList{"writePlacement", "writeTextState"}));
+    }
+
+    void failedSaveKeepsWindowOpenAndRetries()
+    {
+        Recorder r;
+        Tfrm_Main w(r.steps());
+        w.show();
+        r.calls.clear();
+        r.failIn = QStringLiteral("writePlacement");
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCOMPARE(r.calls, QStringList{"writePlacement"}); // the text state is not written either
+        QCOMPARE(errors, QStringList{"writePlacement failed."});
+
+        r.failIn.clear();
+        r.calls.clear();
+        QVERIFY(w.close());
+        QCOMPARE(r.calls, (QStringList{"writePlacement", "writeTextState"}));
+    }
+};
+
+QTEST_MAIN(TestTfrmMain)
+#include "test_tfrm_main.moc"
