@@ -1,0 +1,57 @@
+#include "persist/placement.h"
+
+#include "persist/tmeminifile.h"
+
+#include <QRect>
+#include <QWidget>
+
+namespace {
+constexpr QByteArrayView formSection = "Form";
+
+// The four bounds in the order they are applied, each with its default.
+struct Bound
+{
+    QByteArrayView key;
+    int defaultValue;
+    void (*set)(QRect &, int);
+};
+const Bound bounds[] = {
+    {"Left", 20, [](QRect &r, int v) { r.moveLeft(v); }},
+    {"Top", 20, [](QRect &r, int v) { r.moveTop(v); }},
+    {"Width", 340, [](QRect &r, int v) { r.setWidth(v); }},
+    {"Height", 200, [](QRect &r, int v) { r.setHeight(v); }},
+};
+
+// The bounds to keep: the restored ones, which a window that was never shown has not
+// recorded yet.
+QRect restoredBounds(const QWidget &window)
+{
+    const QRect normal = window.normalGeometry();
+    return normal.isEmpty() ? window.geometry() : normal;
+}
+} // namespace
+
+void readPlacement(QWidget &window, const QString &iniPath)
+{
+    const TMemIniFile ini = TMemIniFile::load(iniPath);
+    // Each value is its own change of bounds, applied as read: nothing is clamped.
+    for (const Bound &b : bounds) {
+        QRect r = window.geometry();
+        b.set(r, ini.readInteger(formSection, b.key, b.defaultValue));
+        window.setGeometry(r);
+    }
+    if (ini.readBool(formSection, "Maxmized", false))
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+void writePlacement(const QWidget &window, const QString &iniPath)
+{
+    TMemIniFile ini = TMemIniFile::load(iniPath);
+    const QRect r = restoredBounds(window);
+    ini.writeInteger(formSection, "Top", r.top());
+    ini.writeInteger(formSection, "Left", r.left());
+    ini.writeInteger(formSection, "Width", r.width());
+    ini.writeInteger(formSection, "Height", r.height());
+    ini.writeBool(formSection, "Maxmized", window.windowState() & Qt::WindowMaximized);
+    ini.updateFile();
+}
