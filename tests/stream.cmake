@@ -1,0 +1,2 @@
+zorbel_test(test_componentstream SOURCES test_componentstream.cpp LIBS zorbel_persist LABELS unit)
+zorbel_test(test_memostream SOURCES test_memostream.cpp LIBS zorbel_persist LABELS unit)
