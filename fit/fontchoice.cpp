@@ -1,0 +1,40 @@
+#include "fit/fontchoice.h"
+
+#include <QLocale>
+
+bool sameFaceName(const QString &a, const QString &b)
+{
+    const QLocale locale;
+    return locale.toLower(a) == locale.toLower(b);
+}
+
+static int styleBits(const DialogChoice &choice)
+{
+    int style = 0;
+    if (choice.weight > 400)
+        style |= fsBold;
+    if (choice.italic)
+        style |= fsItalic;
+    if (choice.underline)
+        style |= fsUnderline;
+    if (choice.strikeOut)
+        style |= fsStrikeOut;
+    return style;
+}
+
+FontRecord applyFontDialogResult(const FontRecord &opened, const DialogChoice &choice)
+{
+    // A new face brings the character set the dialog shows for it.
+    const bool scriptPicked = choice.scriptPicked || !sameFaceName(choice.face, opened.name);
+
+    FontRecord font = opened;
+    font.name = choice.face;
+    if (choice.size)
+        font.setSize(*choice.size);
+    font.style = styleBits(choice);
+    if (scriptPicked)
+        font.charset = choice.charset;
+    if (choice.colorPicked)
+        font.color = choice.color;
+    return font;
+}
