@@ -1,0 +1,497 @@
+#include "fit/fontchoice.h"
+#include "fit/fontdialog.h"
+#include "fit/fontdialogwindow.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+Q_DECLARE_METATYPE(FontRecord)
+Q_DECLARE_METATYPE(DialogChoice)
+
+namespace {
+const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
+const QString kDejaVu = QStringLiteral("DejaVu Sans");
+const QString kIpaGothic = QStringLiteral("IPAGothic");
+
+FontRecord font(const QString &name, int height, int charset, TColor color, int style = 0,
+                FontPitch pitch = FontPitch::Default)
+{
+    FontRecord f;
+    f.name = name;
+    f.height = height;
+    f.charset = charset;
+    f.color = color;
+    f.style = style;
+    f.pitch = pitch;
+    f.pixelsPerInch = 96;
+    return f;
+}
+
+// The choice a dialog holds when opened on the font and confirmed untouched.
+DialogChoice untouched(const FontRecord &f)
+{
+    DialogChoice c;
+    c.face = f.name;
+    c.weight = (f.style & fsBold) ? 700 : 400;
+    c.italic = f.style & fsItalic;
+    c.underline = f.style & fsUnderline;
+    c.strikeOut = f.style & fsStrikeOut;
+    c.charset = f.charset;
+    c.color = f.color;
+    return c;
+}
+
+QString describe(const FontRecord &f)
+{
+    return QStringLiteral("%1 h%2 pitch%3 style%4 charset%5 color%6 ppi%7")
+        .arg(f.name)
+        .arg(f.height)
+        .arg(int(f.pitch))
+        .arg(f.style)
+        .arg(f.charset)
+        .arg(quint32(f.color), 8, 16, QLatin1Char('0'))
+        .arg(f.pixelsPerInch);
+}
+
+void compareFonts(const FontRecord &actual, const FontRecord &expected)
+{
+    QVERIFY2(actual.sameAs(expected) && actual.pixelsPerInch == expected.pixelsPerInch,
+             qPrintable(describe(actual) + QStringLiteral(" != ") + describe(expected)));
+}
+
+bool installed(const QString &family)
+{
+    return QFontDatabase::families().contains(family);
+}
+
+// Opens the dialog on its font and lets `act` work the window while it runs. A window
+// that `act` left open is cancelled, so a failed step cannot hang the test.
+bool runDialog(TFontDialog &dialog, const std::function<void(FontDialogWindow &)> &act)
+{
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<FontDialogWindow *>(QApplication::activeModalWidget());
+        if (!window) {
+            QTest::qFail("the font dialog is not the active modal window", __FILE__, __LINE__);
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        act(*window);
+        if (window->isVisible())
+            window->reject();
+    });
+    return dialog.Execute(nullptr);
+}
+
+template<typename T>
+T *child(FontDialogWindow &window, const char *name)
+{
+    T *widget = window.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("the font dialog has no %s", name);
+    return widget;
+}
+
+void pressOk(FontDialogWindow &window)
+{
+    QTest::mouseClick(child<QDialogButtonBox>(window, "buttons")
+                          ->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+}
+
+void typeSize(FontDialogWindow &window, const QString &size)
+{
+    QLineEdit *edit = child<QComboBox>(window, "sizeBox")->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, size);
+}
+
+// Moves a list's selection with the keyboard, as a user confirms an entry in it.
+void pickByKeys(QComboBox *box, const QVariant &data)
+{
+    const int target = box->findData(data);
+    QVERIFY2(target >= 0, qPrintable(data.toString() + QStringLiteral(" is not offered")));
+    const Qt::Key key = target > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+    for (int step = box->count(); step > 0 && box->currentIndex() != target; --step)
+        QTest::keyClick(box, key);
+    QCOMPARE(box->currentIndex(), target);
+}
+
+QList<int> offeredCharsets(FontDialogWindow &window)
+{
+    QComboBox *scripts = child<QComboBox>(window, "scriptBox");
+    QList<int> charsets;
+    for (int i = 0; i < scripts->count(); ++i)
+        charsets.append(scripts->itemData(i).toInt());
+    return charsets;
+}
+} // namespace
+
+class TestFontDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        installFaceSubstitutions();
+        QVERIFY2(installed(kIpaGothic), "the IPA fonts (fonts-ipafont) are not installed");
+    }
+
+    void okRules_data()
+    {
+        QTest::addColumn<FontRecord>("opened");
+        QTest::addColumn<DialogChoice>("choice");
+        QTest::addColumn<FontRecord>("expected");
+
+        const FontRecord base =
+            font(kMincho, -16, SHIFTJIS_CHARSET, 0x00336699, fsUnderline, FontPitch::Variable);
+        auto with = [&](auto change) {
+            FontRecord f = base;
+            change(f);
+            return f;
+        };
+        auto choose = [&](auto change, const FontRecord &from) {
+            DialogChoice c = untouched(from);
+            change(c);
+            return c;
+        };
+
+        QTest::newRow("OK without changes") << base << untouched(base) << base;
+
+        QTest::newRow("new size only")
+            << base << choose([](DialogChoice &c) { c.size = 20; }, base)
+            << with([](FontRecord &f) { f.height = -27; });
+
+        const FontRecord at120 = with([](FontRecord &f) { f.pixelsPerInch = 120; });
+        QTest::newRow("size through the font's pixels per inch")
+            << at120 << choose([](DialogChoice &c) { c.size = 12; }, at120)
+            << with([](FontRecord &f) { f.pixelsPerInch = 120; f.height = -20; });
+
+        // -14 is 10.5 points at 96 ppi: a size left alone must not round it to -15.
+        const FontRecord between = with([](FontRecord &f) { f.height = -14; });
+        QTest::newRow("size left alone keeps a height between sizes")
+            << between << untouched(between) << between;
+        const FontRecord cell = with([](FontRecord &f) { f.height = 20; });
+        QTest::newRow("size left alone keeps a cell height") << cell << untouched(cell) << cell;
+
+        QTest::newRow("new face takes the dialog's charset without a script pick")
+            << base
+            << choose([](DialogChoice &c) { c.face = QStringLiteral("DejaVu Sans"); c.charset = 0; },
+                      base)
+            << with([](FontRecord &f) { f.name = QStringLiteral("DejaVu Sans"); f.charset = 0; });
+
+        const FontRecord dejavu = font(kDejaVu, -16, SHIFTJIS_CHARSET, clBlack);
+        QTest::newRow("face differing only in case keeps the charset")
+            << dejavu
+            << choose([](DialogChoice &c) { c.face = QStringLiteral("dejavu SANS"); c.charset = 0; },
+                      dejavu)
+            << font(QStringLiteral("dejavu SANS"), -16, SHIFTJIS_CHARSET, clBlack);
+        QTest::newRow("full-width face differing only in case keeps the charset")
+            << base
+            << choose([](DialogChoice &c) { c.face = QStringLiteral("ｍｓ ｐ明朝"); c.charset = 0; },
+                      base)
+            << with([](FontRecord &f) { f.name = QStringLiteral("ｍｓ ｐ明朝"); });
+
+        QTest::newRow("same face, new size and style, script list not picked")
+            << base
+            << choose([](DialogChoice &c) {
+                   c.size = 9;
+                   c.weight = 700;
+                   c.italic = true;
+                   c.strikeOut = true;
+                   c.underline = false;
+                   c.charset = 0;
+               }, base)
+            << with([](FontRecord &f) { f.height = -12; f.style = fsBold | fsItalic | fsStrikeOut; });
+        QTest::newRow("same face with a script picked")
+            << base << choose([](DialogChoice &c) { c.charset = 161; c.scriptPicked = true; }, base)
+            << with([](FontRecord &f) { f.charset = 161; });
+
+        QTest::newRow("colour not picked is kept")
+            << base << choose([](DialogChoice &c) { c.color = clRed; }, base) << base;
+        QTest::newRow("colour picked")
+            << base << choose([](DialogChoice &c) { c.color = clRed; c.colorPicked = true; }, base)
+            << with([](FontRecord &f) { f.color = clRed; });
+
+        const FontRecord fixed = with([](FontRecord &f) { f.pitch = FontPitch::Fixed; });
+        QTest::newRow("pitch kept through a new face")
+            << fixed << choose([](DialogChoice &c) { c.face = QStringLiteral("IPAGothic"); }, fixed)
+            << with([](FontRecord &f) { f.pitch = FontPitch::Fixed; f.name = QStringLiteral("IPAGothic"); });
+
+        const FontRecord bold = with([](FontRecord &f) { f.style = fsBold; });
+        QTest::newRow("weight 400 is not bold")
+            << bold << choose([](DialogChoice &c) { c.weight = 400; }, bold)
+            << with([](FontRecord &f) { f.style = 0; });
+        QTest::newRow("weight 401 is bold")
+            << base << choose([](DialogChoice &c) { c.weight = 401; c.underline = false; }, base)
+            << with([](FontRecord &f) { f.style = fsBold; });
+    }
+    void okRules()
+    {
+        QFETCH(FontRecord, opened);
+        QFETCH(DialogChoice, choice);
+        QFETCH(FontRecord, expected);
+        compareFonts(applyFontDialogResult(opened, choice), expected);
+    }
+
+    // The dialog opens on every kind of font as it is and gives it back equal.
+    void okWithoutChangesKeepsFont_data()
+    {
+        QTest::addColumn<FontRecord>("opened");
+        QTest::newRow("substituted face, system colour")
+            << font(kMincho, -16, SHIFTJIS_CHARSET, clWindowText, fsBold | fsUnderline,
+                    FontPitch::Variable);
+        QTest::newRow("custom colour, charset the face lacks")
+            << font(kIpaGothic, -13, 178, 0x00123456, fsItalic | fsStrikeOut, FontPitch::Fixed);
+        QTest::newRow("height between sizes") << font(kIpaGothic, -14, 0, clRed);
+        QTest::newRow("cell height") << font(kIpaGothic, 20, SHIFTJIS_CHARSET, TColor(0x00800000));
+        QTest::newRow("default height") << font(kIpaGothic, 0, SHIFTJIS_CHARSET, clBlack);
+    }
+    void okWithoutChangesKeepsFont()
+    {
+        QFETCH(FontRecord, opened);
+        TFontDialog dialog;
+        dialog.Font = opened;
+        const bool ok = runDialog(dialog, [&](FontDialogWindow &window) {
+            QCOMPARE(child<QListWidget>(window, "faceList")->currentItem()->text(), opened.name);
+            QComboBox *colors = child<QComboBox>(window, "colorBox");
+            QCOMPARE(TColor(colors->currentData().toInt()), opened.color);
+            QCOMPARE(child<QComboBox>(window, "scriptBox")->currentData().toInt(), opened.charset);
+            pressOk(window);
+        });
+        QVERIFY(ok);
+        compareFonts(dialog.Font, opened);
+    }
+
+    void newSizeOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("height");
+        QTest::newRow("a listed size") << QStringLiteral("20") << -27;
+        QTest::newRow("a whole size not listed") << QStringLiteral("100") << -133;
+    }
+    void newSizeOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, height);
+        const FontRecord opened =
+            font(kMincho, -16, SHIFTJIS_CHARSET, clWindowText, fsItalic, FontPitch::Variable);
+        TFontDialog dialog;
+        dialog.Font = opened;
+        QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
+            typeSize(window, typed);
+            pressOk(window);
+        }));
+        FontRecord expected = opened;
+        expected.height = height;
+        compareFonts(dialog.Font, expected);
+    }
+
+    void sizeThatIsNotWholeCannotBeConfirmed()
+    {
+        TFontDialog dialog;
+        dialog.Font = font(kIpaGothic, -16, SHIFTJIS_CHARSET, clBlack);
+        const FontRecord opened = dialog.Font;
+        const bool ok = runDialog(dialog, [&](FontDialogWindow &window) {
+            typeSize(window, QString());
+            QPushButton *okButton = child<QDialogButtonBox>(window, "buttons")
+                                        ->button(QDialogButtonBox::Ok);
+            QVERIFY(!okButton->isEnabled());
+            QTest::keyClick(&window, Qt::Key_Return);
+            QVERIFY(window.isVisible());
+            QTest::keyClicks(child<QComboBox>(window, "sizeBox")->lineEdit(), QStringLiteral("0"));
+            QVERIFY(!okButton->isEnabled());
+        });
+        QVERIFY(!ok);
+        compareFonts(dialog.Font, opened);
+    }
+
+    void cancelLeavesFontUnchanged_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel button") << QStringLiteral("cancel");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("closing the window") << QStringLiteral("close");
+    }
+    void cancelLeavesFontUnchanged()
+    {
+        QFETCH(QString, how);
+        const FontRecord opened = font(kMincho, -16, SHIFTJIS_CHARSET, clWindowText);
+        TFontDialog dialog;
+        dialog.Font = opened;
+        const bool ok = runDialog(dialog, [&](FontDialogWindow &window) {
+            typeSize(window, QStringLiteral("36"));
+            child<QListWidget>(window, "styleList")->setCurrentRow(3);
+            pickByKeys(child<QComboBox>(window, "colorBox"), int(clRed));
+            if (how == QLatin1String("cancel"))
+                QTest::mouseClick(child<QDialogButtonBox>(window, "buttons")
+                                      ->button(QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
+            else if (how == QLatin1String("escape"))
+                QTest::keyClick(&window, Qt::Key_Escape);
+            else
+                window.close();
+            QVERIFY(!window.isVisible());
+        });
+        QVERIFY(!ok);
+        compareFonts(dialog.Font, opened);
+    }
+
+    void scriptsOffered_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QList<int>>("offered");
+        QTest::addColumn<QList<int>>("absent");
+        QTest::newRow("Latin face with Greek, Cyrillic, Turkish and Baltic letters")
+            << kDejaVu << QList<int>{0, 161, 162, 186, 204} << QList<int>{128, 129, 134, 136};
+        QTest::newRow("Japanese face") << kIpaGothic << QList<int>{0, 128} << QList<int>{129};
+        QTest::newRow("substituted name offers its stand-in's")
+            << kMincho << QList<int>{0, 128} << QList<int>{129};
+    }
+    void scriptsOffered()
+    {
+        QFETCH(QString, face);
+        QFETCH(QList<int>, offered);
+        QFETCH(QList<int>, absent);
+        if (!installed(kDejaVu))
+            QSKIP("DejaVu Sans is not installed");
+        TFontDialog dialog;
+        dialog.Font = font(face, -16, ANSI_CHARSET, clBlack);
+        runDialog(dialog, [&](FontDialogWindow &window) {
+            const QList<int> charsets = offeredCharsets(window);
+            for (int charset : offered)
+                QVERIFY2(charsets.contains(charset), qPrintable(QString::number(charset)));
+            for (int charset : absent)
+                QVERIFY2(!charsets.contains(charset), qPrintable(QString::number(charset)));
+            QCOMPARE(charsets.count(ANSI_CHARSET), 1);
+        });
+    }
+
+    void pickingScriptSetsCharset()
+    {
+        if (!installed(kDejaVu))
+            QSKIP("DejaVu Sans is not installed");
+        const FontRecord opened = font(kDejaVu, -16, ANSI_CHARSET, clBlack);
+        TFontDialog dialog;
+        dialog.Font = opened;
+        QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
+            pickByKeys(child<QComboBox>(window, "scriptBox"), 204);
+            pressOk(window);
+        }));
+        FontRecord expected = opened;
+        expected.charset = 204;
+        compareFonts(dialog.Font, expected);
+    }
+
+    void newFaceTakesItsCharset_data()
+    {
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("charset");
+        QTest::newRow("face without the script falls back to its first")
+            << int(SHIFTJIS_CHARSET) << kDejaVu << 0;
+        QTest::newRow("face with the script keeps it") << int(SHIFTJIS_CHARSET) << kIpaGothic << 128;
+    }
+    void newFaceTakesItsCharset()
+    {
+        QFETCH(int, opened);
+        QFETCH(QString, face);
+        QFETCH(int, charset);
+        if (!installed(kDejaVu))
+            QSKIP("DejaVu Sans is not installed");
+        TFontDialog dialog;
+        dialog.Font = font(kMincho, -16, opened, clBlack);
+        QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
+            QListWidget *faces = child<QListWidget>(window, "faceList");
+            faces->setCurrentItem(faces->findItems(face, Qt::MatchExactly).value(0));
+            pressOk(window);
+        }));
+        QCOMPARE(dialog.Font.name, face);
+        QCOMPARE(dialog.Font.charset, charset);
+    }
+
+    // Refilling the script list for another face is no pick: back on the first face,
+    // its character set stays even though the list now shows another.
+    void faceChangedAndBackKeepsCharset()
+    {
+        if (!installed(kDejaVu))
+            QSKIP("DejaVu Sans is not installed");
+        const FontRecord opened = font(kMincho, -16, DEFAULT_CHARSET, clBlack);
+        TFontDialog dialog;
+        dialog.Font = opened;
+        QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
+            QListWidget *faces = child<QListWidget>(window, "faceList");
+            faces->setCurrentItem(faces->findItems(kDejaVu, Qt::MatchExactly).value(0));
+            faces->setCurrentItem(faces->findItems(kMincho, Qt::MatchExactly).value(0));
+            QVERIFY(child<QComboBox>(window, "scriptBox")->currentData().toInt() != DEFAULT_CHARSET);
+            pressOk(window);
+        }));
+        compareFonts(dialog.Font, opened);
+    }
+
+    void pickingColorSetsIt()
+    {
+        const FontRecord opened = font(kIpaGothic, -16, SHIFTJIS_CHARSET, clWindowText);
+        TFontDialog dialog;
+        dialog.Font = opened;
+        QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
+            pickByKeys(child<QComboBox>(window, "colorBox"), int(clBlue));
+            pressOk(window);
+        }));
+        FontRecord expected = opened;
+        expected.color = clBlue;
+        compareFonts(dialog.Font, expected);
+    }
+
+    void customColor_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<TColor>("color");
+        QTest::newRow("chosen") << true << TColor(0x00563412);
+        QTest::newRow("colour dialog cancelled") << false << clWindowText;
+    }
+    void customColor()
+    {
+        QFETCH(bool, accept);
+        QFETCH(TColor, color);
+        TFontDialog dialog;
+        dialog.Font = font(kIpaGothic, -16, SHIFTJIS_CHARSET, clWindowText);
+        QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
+            // Answers the colour dialog once; a second one would be a fault, not a hang.
+            int asked = 0;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                auto *picker = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+                if (!picker)
+                    return;
+                if (++asked > 1) {
+                    QTest::qFail("the colour dialog opened twice", __FILE__, __LINE__);
+                    picker->reject();
+                    return;
+                }
+                picker->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                accept ? picker->accept() : picker->reject();
+            });
+            answer.start(10);
+            QComboBox *colors = child<QComboBox>(window, "colorBox");
+            QTest::keyClick(colors, Qt::Key_End); // the last entry asks for any colour
+            QCOMPARE(asked, 1);
+            QCOMPARE(TColor(colors->currentData().toInt()), color);
+            pressOk(window);
+        }));
+        QCOMPARE(dialog.Font.color, color);
+    }
+};
+
+QTEST_MAIN(TestFontDialog)
+#include "test_fontdialog.moc"
