@@ -127,6 +127,14 @@ void pickByKeys(QComboBox *box, const QVariant &data)
     QCOMPARE(box->currentIndex(), target);
 }
 
+void selectFace(FontDialogWindow &window, const QString &face)
+{
+    QListWidget *faces = child<QListWidget>(window, "faceList");
+    const QList<QListWidgetItem *> found = faces->findItems(face, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(face + QStringLiteral(" is not listed")));
+    faces->setCurrentItem(found.first());
+}
+
 QList<int> offeredCharsets(FontDialogWindow &window)
 {
     QComboBox *scripts = child<QComboBox>(window, "scriptBox");
@@ -363,7 +371,7 @@ private slots:
         QFETCH(QString, face);
         QFETCH(QList<int>, offered);
         QFETCH(QList<int>, absent);
-        if (!installed(kDejaVu))
+        if (face == kDejaVu && !installed(kDejaVu))
             QSKIP("DejaVu Sans is not installed");
         TFontDialog dialog;
         dialog.Font = font(face, -16, ANSI_CHARSET, clBlack);
@@ -377,43 +385,53 @@ private slots:
         });
     }
 
-    void pickingScriptSetsCharset()
+    // A confirmed pick in the colour or script list is applied on OK.
+    void pickFromList_data()
     {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<FontRecord>("expected");
+        const FontRecord opened = font(kDejaVu, -16, ANSI_CHARSET, clWindowText);
+        FontRecord cyrillic = opened;
+        cyrillic.charset = 204;
+        FontRecord blue = opened;
+        blue.color = clBlue;
+        QTest::newRow("script") << QByteArray("scriptBox") << 204 << cyrillic;
+        QTest::newRow("colour") << QByteArray("colorBox") << int(clBlue) << blue;
+    }
+    void pickFromList()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(int, value);
+        QFETCH(FontRecord, expected);
         if (!installed(kDejaVu))
             QSKIP("DejaVu Sans is not installed");
-        const FontRecord opened = font(kDejaVu, -16, ANSI_CHARSET, clBlack);
         TFontDialog dialog;
-        dialog.Font = opened;
+        dialog.Font = font(kDejaVu, -16, ANSI_CHARSET, clWindowText);
         QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
-            pickByKeys(child<QComboBox>(window, "scriptBox"), 204);
+            pickByKeys(child<QComboBox>(window, list.constData()), value);
             pressOk(window);
         }));
-        FontRecord expected = opened;
-        expected.charset = 204;
         compareFonts(dialog.Font, expected);
     }
 
     void newFaceTakesItsCharset_data()
     {
-        QTest::addColumn<int>("opened");
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("charset");
-        QTest::newRow("face without the script falls back to its first")
-            << int(SHIFTJIS_CHARSET) << kDejaVu << 0;
-        QTest::newRow("face with the script keeps it") << int(SHIFTJIS_CHARSET) << kIpaGothic << 128;
+        QTest::newRow("face without the script falls back to its first") << kDejaVu << 0;
+        QTest::newRow("face with the script keeps it") << kIpaGothic << 128;
     }
     void newFaceTakesItsCharset()
     {
-        QFETCH(int, opened);
         QFETCH(QString, face);
         QFETCH(int, charset);
         if (!installed(kDejaVu))
             QSKIP("DejaVu Sans is not installed");
         TFontDialog dialog;
-        dialog.Font = font(kMincho, -16, opened, clBlack);
+        dialog.Font = font(kMincho, -16, SHIFTJIS_CHARSET, clBlack);
         QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
-            QListWidget *faces = child<QListWidget>(window, "faceList");
-            faces->setCurrentItem(faces->findItems(face, Qt::MatchExactly).value(0));
+            selectFace(window, face);
             pressOk(window);
         }));
         QCOMPARE(dialog.Font.name, face);
@@ -430,27 +448,12 @@ private slots:
         TFontDialog dialog;
         dialog.Font = opened;
         QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
-            QListWidget *faces = child<QListWidget>(window, "faceList");
-            faces->setCurrentItem(faces->findItems(kDejaVu, Qt::MatchExactly).value(0));
-            faces->setCurrentItem(faces->findItems(kMincho, Qt::MatchExactly).value(0));
+            selectFace(window, kDejaVu);
+            selectFace(window, kMincho);
             QVERIFY(child<QComboBox>(window, "scriptBox")->currentData().toInt() != DEFAULT_CHARSET);
             pressOk(window);
         }));
         compareFonts(dialog.Font, opened);
-    }
-
-    void pickingColorSetsIt()
-    {
-        const FontRecord opened = font(kIpaGothic, -16, SHIFTJIS_CHARSET, clWindowText);
-        TFontDialog dialog;
-        dialog.Font = opened;
-        QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
-            pickByKeys(child<QComboBox>(window, "colorBox"), int(clBlue));
-            pressOk(window);
-        }));
-        FontRecord expected = opened;
-        expected.color = clBlue;
-        compareFonts(dialog.Font, expected);
     }
 
     void customColor_data()
