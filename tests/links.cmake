@@ -2,3 +2,4 @@ zorbel_test(test_encodequery SOURCES test_encodequery.cpp LIBS zorbel_links LABE
 zorbel_test(test_shellopen SOURCES test_shellopen.cpp stubopener.h LIBS zorbel_platform LABELS unit)
 zorbel_test(test_manual SOURCES test_manual.cpp stubopener.h LIBS zorbel_links LABELS widget)
 zorbel_test(test_websearch SOURCES test_websearch.cpp stubopener.h LIBS zorbel_links LABELS widget)
+zorbel_test(test_aboutbox SOURCES test_aboutbox.cpp stubopener.h LIBS zorbel_links LABELS widget)
