@@ -4,7 +4,10 @@
 #include "platform/shortcut.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
 
 namespace {
 constexpr MenuItemSpec kFileItems[] = {
@@ -108,6 +111,29 @@ TMenuItem *TMenu::find(const QString &itemName) const
 }
 
 namespace {
+// Greyed items can be highlighted, so that their hint shows like any other item's.
+class MenuStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        if (hint == QStyle::SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QStyle *menuStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 // The menu shows the shortcut at the right of the caption as text only: no Qt shortcut is
 // registered, so the one key router decides what a key does.
 QString menuText(const TMenuItem &item)
@@ -120,6 +146,7 @@ QString menuText(const TMenuItem &item)
 void buildMenu(TMenu &menu, std::span<const MenuItemSpec> spec, const ActionList &actions,
                const std::function<std::function<void()>(const QString &)> &handlers)
 {
+    menu.qmenu->setStyle(menuStyle());
     for (const MenuItemSpec &row : spec) {
         TAction *action = row.action ? actions.find(QString::fromLatin1(row.action)) : nullptr;
         auto *item = new TMenuItem(row, action, &menu);

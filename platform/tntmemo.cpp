@@ -28,6 +28,7 @@ TTntMemo::TTntMemo(QWidget *parent)
     document()->setDocumentMargin(kInset);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_font.pixelsPerInch = screenPixelsPerInch();
+    setMinimumSize(1, 1); // the window may shrink the box below any font's height
 }
 
 void TTntMemo::setFontRecord(const FontRecord &font)

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(RouteResult::Taker)
 
@@ -219,7 +220,7 @@ private slots:
             QVERIFY(popup->isVisible());
             popup->hide();
         });
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), w->mem_Text->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w->mem_Text, &event);
         QVERIFY(!w->EditSelectAll1->enabled());
         QVERIFY(!w->EditCopy1->enabled());

@@ -1,6 +1,7 @@
 #include "app/tfrm_main.h"
 #include "platform/errorbox.h"
 #include "platform/exception.h"
+#include "platform/tntlabel.h"
 #include "platform/tntmemo.h"
 
 #include <QTest>
