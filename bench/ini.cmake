@@ -1,0 +1,1 @@
+zorbel_benchmark(bench_ini SOURCES bench_ini.cpp LIBS zorbel_persist)
