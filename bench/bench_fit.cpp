@@ -1,0 +1,318 @@
+// Fitting the largest size in its worst case: a short line in a box where all 200 sizes fit.
+// Side by side in one run:
+//   PlainLoop       a fresh font at every size, measured without any cache;
+//   RepeatedFit     FitMaxFont again on the same line and font (Enter pressed twice);
+//   RepeatedAction  the same through the main window's act_MaxFont;
+//   NewLineFit      FitMaxFont with the label's measurements dropped first (a new line);
+// and, printed before the benchmarks, the first fit in this fresh process.
+// Before timing, FitMaxFont is checked against the plain loop over a table of lines, boxes
+// and faces; any difference ends the run with a message and exit code 1.
+// Goal: a repeated fit in 2 ms or less, and at least 10 times faster than the plain loop.
+//
+//   cmake -S /work/main -B /work/main/build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build /work/main/build-bench --target bench_fit
+//   /work/main/build-bench/bench/bench_fit
+//   /work/main/build-bench/bench/bench_fit --first-fit-only   # the fresh-process figure alone;
+//                                                             # run it several times
+#include "app/tfrm_main.h"
+#include "fit/fitmaxfont.h"
+#include "fit/fitsearch.h"
+#include "platform/fontrecord.h"
+#include "platform/textmeasurer.h"
+#include "platform/tntlabel.h"
+#include "platform/tntmemo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <cstring>
+#include <memory>
+
+namespace {
+// Big enough for the tallest and widest line below at size 200.
+constexpr QSize kHugeBox(3000, 1200);
+const QString kBoxFace = QStringLiteral("ＭＳ Ｐ明朝"); // the text box's own face
+constexpr int kBoxFontHeight = -80;
+
+struct Face
+{
+    const char *name;
+    int style;
+};
+
+// Bold sits beside its regular face so that measurements of one can never answer for the
+// other.
+const Face kFaces[] = {
+    {"IPAPGothic", 0},
+    {"IPAPGothic", fsBold},
+    {"IPAPMincho", 0},
+    {"ＭＳ Ｐ明朝", 0},
+    {"DejaVu Sans", 0},
+};
+
+// Texts as typed; only the first line is fitted.
+const char *const kTexts[] = {
+    "i",
+    "Zorbel",
+    "こんにちは",
+    "見出し 2026",
+    "A😀B",
+    "ab\nthis later line is far wider than any of the boxes, but it is not fitted",
+};
+
+const QSize kBoxes[] = {{40, 20}, {400, 200}, kHugeBox};
+
+FontRecord fontOf(const QString &face, int style = 0)
+{
+    FontRecord font = FontRecord::make(face, kBoxFontHeight, SHIFTJIS_CHARSET, clWindowText);
+    font.style = style;
+    return font;
+}
+
+// The search written out without the program's help: every size gets a font of its own and
+// is measured afresh; the comparisons are the fitting's.
+int plainLoopFit(const FontRecord &boxFont, const QString &line, QSize box)
+{
+    for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
+        FontRecord font = boxFont;
+        font.setSize(n);
+        const QSize extent = TextMeasurer::measure(font.toQFont(), line);
+        if (extent.height() >= box.height() - kFitMargin || extent.width() >= box.width() - kFitMargin)
+            return n - 1;
+    }
+    return kLargestFitSize;
+}
+
+// The program's fitting on a text box, a measuring label and a size panel of its own.
+struct FitBench
+{
+    TTntMemo memo;
+    TTntLabel label;
+    QLabel panel;
+
+    void prepare(const FontRecord &font, const QString &text, QSize box)
+    {
+        memo.resize(box);
+        memo.setFontRecord(font);
+        memo.setText(text);
+    }
+    int fit()
+    {
+        FitMaxFont(memo, label, panel);
+        return memo.fontRecord().size();
+    }
+};
+
+// The main window, shown, with its text box at least as large as the huge box.
+std::unique_ptr<Tfrm_Main> hugeWindow(const QString &text)
+{
+    auto window = std::make_unique<Tfrm_Main>(StateSteps{});
+    window->resize(kHugeBox + QSize(40, 80));
+    window->show();
+    QApplication::processEvents();
+    window->mem_Text->setText(text);
+    return window;
+}
+
+QString describe(const QString &text, const FontRecord &font, QSize box)
+{
+    return QStringLiteral("text \"%1\", face \"%2\"%3, box %4x%5")
+        .arg(text, font.name, font.style & fsBold ? QStringLiteral(" bold") : QString())
+        .arg(box.width())
+        .arg(box.height());
+}
+
+bool sameAsPlainLoop(const QString &what, int plain, int first, int repeated, const QString &panel)
+{
+    if (first == plain && repeated == plain && panel == QStringLiteral("Size:%1").arg(plain))
+        return true;
+    std::fprintf(stderr,
+                 "bench_fit: the fit differs from the plain loop for %s: plain loop %d, first fit %d, "
+                 "repeated fit %d, panel \"%s\"\n",
+                 qPrintable(what), plain, first, repeated, qPrintable(panel));
+    return false;
+}
+
+// Every case fitted twice on one label, so a measurement kept for one case and wrongly
+// reused for another shows up as a difference.
+bool fitsMatchPlainLoop()
+{
+    FitBench bench;
+    bool same = true;
+    for (const Face &face : kFaces) {
+        const FontRecord font = fontOf(QString::fromUtf8(face.name), face.style);
+        for (const char *utf8 : kTexts) {
+            const QString text = QString::fromUtf8(utf8);
+            const QString line = text.section(u'\n', 0, 0);
+            for (const QSize box : kBoxes) {
+                bench.prepare(font, text, box);
+                if (bench.memo.size() != box) {
+                    std::fprintf(stderr, "bench_fit: the text box cannot take the size %dx%d\n",
+                                 box.width(), box.height());
+                    return false;
+                }
+                const int plain = plainLoopFit(font, line, box);
+                const int first = bench.fit();
+                bench.memo.setFontRecord(font); // as before the first fit: Enter again
+                const int repeated = bench.fit();
+                same &= sameAsPlainLoop(describe(text, font, box), plain, first, repeated,
+                                        bench.panel.text());
+            }
+        }
+    }
+    return same;
+}
+
+// The main window's path gives the plain loop's answer for its own text box.
+bool actionMatchesPlainLoop()
+{
+    bool same = true;
+    for (const char *utf8 : {"i", "Zorbel"}) {
+        const QString text = QString::fromUtf8(utf8);
+        const auto window = hugeWindow(text);
+        const QSize box = window->mem_Text->size();
+        const int plain = plainLoopFit(window->mem_Text->fontRecord(), text, box);
+        window->act_MaxFont->execute();
+        const int first = window->mem_Text->fontRecord().size();
+        window->act_MaxFont->execute();
+        const int repeated = window->mem_Text->fontRecord().size();
+        const QString what = QStringLiteral("the main window, ")
+            + describe(text, window->mem_Text->fontRecord(), box);
+        same &= sameAsPlainLoop(what, plain, first, repeated, window->sizePanelText());
+        if (plain != kLargestFitSize) {
+            std::fprintf(stderr, "bench_fit: not every size fits for %s\n", qPrintable(what));
+            same = false;
+        }
+    }
+    return same;
+}
+
+// The worst case is the one benchmarked: every size must fit.
+bool everySizeFits(const QString &line)
+{
+    const int plain = plainLoopFit(fontOf(kBoxFace), line, kHugeBox);
+    if (plain == kLargestFitSize)
+        return true;
+    std::fprintf(stderr, "bench_fit: \"%s\" fits only up to %d in the huge box, not every size\n",
+                 qPrintable(line), plain);
+    return false;
+}
+
+// The first fit of this process: fonts known to the font system, nothing measured yet.
+void reportFirstFit()
+{
+    const QString text = QStringLiteral("Zorbel");
+    const auto window = hugeWindow(text);
+    QElapsedTimer timer;
+    const std::clock_t cpuStart = std::clock();
+    timer.start();
+    window->act_MaxFont->execute();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::printf("first fit in a fresh process: %.2f ms, %.2f ms CPU (\"%s\" in \"%s\", %s)\n", ms,
+                cpuMs, qPrintable(text), qPrintable(kBoxFace), qPrintable(window->sizePanelText()));
+    std::fflush(stdout);
+}
+
+void plainLoop(benchmark::State &state, const QString &line)
+{
+    const FontRecord font = fontOf(kBoxFace);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainLoopFit(font, line, kHugeBox));
+}
+
+void repeatedFit(benchmark::State &state, const QString &line)
+{
+    FitBench bench;
+    bench.prepare(fontOf(kBoxFace), line, kHugeBox);
+    bench.fit();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.fit());
+}
+
+void repeatedAction(benchmark::State &state, const QString &line)
+{
+    const auto window = hugeWindow(line);
+    window->act_MaxFont->execute();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window->act_MaxFont->execute());
+}
+
+void newLineFit(benchmark::State &state, const QString &line)
+{
+    FitBench bench;
+    bench.prepare(fontOf(kBoxFace), line, kHugeBox);
+    for (auto _ : state) {
+        bench.label.clearMeasurements();
+        benchmark::DoNotOptimize(bench.fit());
+    }
+}
+
+void registerBenchmarks()
+{
+    using Body = void (*)(benchmark::State &, const QString &);
+    const struct
+    {
+        const char *name;
+        Body body;
+    } kinds[] = {
+        {"PlainLoop", plainLoop},
+        {"RepeatedFit", repeatedFit},
+        {"RepeatedAction", repeatedAction},
+        {"NewLineFit", newLineFit},
+    };
+    for (const char *line : {"i", "Zorbel"}) {
+        for (const auto &kind : kinds) {
+            const std::string name = std::string(kind.name) + "/" + line;
+            benchmark::RegisterBenchmark(name.c_str(), kind.body, QString::fromUtf8(line))
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+bool takeFlag(int &argc, char **argv, const char *flag)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0) {
+            for (int k = i; k < argc; ++k)
+                argv[k] = argv[k + 1];
+            --argc;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool firstFitOnly = takeFlag(argc, argv, "--first-fit-only");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFaceSubstitutions();
+
+    reportFirstFit();
+    if (firstFitOnly)
+        return 0;
+
+    if (!everySizeFits(QStringLiteral("i")) || !everySizeFits(QStringLiteral("Zorbel"))
+        || !fitsMatchPlainLoop() || !actionMatchesPlainLoop()) {
+        std::fprintf(stderr, "bench_fit: not timing a fit whose results are wrong\n");
+        return 1;
+    }
+    std::printf("fits identical to the plain loop over %zu faces, %zu texts and %zu boxes\n",
+                std::size(kFaces), std::size(kTexts), std::size(kBoxes));
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
