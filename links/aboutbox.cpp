@@ -70,14 +70,14 @@ Tfrm_AboutBox::Tfrm_AboutBox(QWidget *owner)
     setHint(ProgramIcon, QStringLiteral("アイコンです"));
 
     ProductName = addLabel(QStringLiteral("Zorbel"), QStringLiteral("ソフト名です"),
-                           kProductName.x(), kProductName.y());
+                           kProductName);
     ProductName->setFont(font(kFormFace, 16));
     ProductName->adjustSize();
 
     Version = addLabel(QStringLiteral("Version 1.0"), QStringLiteral("バージョンです"),
-                       kVersion.x(), kVersion.y());
+                       kVersion);
     Copyright = addLabel(maker::copyright.toString(), QStringLiteral("著作権です"),
-                         kCopyright.x(), kCopyright.y());
+                         kCopyright);
 
     OKButton = new QPushButton(QStringLiteral("閉じる"), this);
     place(OKButton, kOKButton);
@@ -85,9 +85,9 @@ Tfrm_AboutBox::Tfrm_AboutBox(QWidget *owner)
     OKButton->setCursor(Qt::PointingHandCursor);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    lbl_HP = addLabel(maker::webPage.toString(), QStringLiteral("サイトを開きます"), kHP.x(), kHP.y());
+    lbl_HP = addLabel(maker::webPage.toString(), QStringLiteral("サイトを開きます"), kHP);
     lbl_Mail = addLabel(maker::mailAddress.toString(), QStringLiteral("作者にメールを送りつけます"),
-                        kMail.x(), kMail.y());
+                        kMail);
     for (QLabel *link : {lbl_HP, lbl_Mail}) {
         QFont f = font(kLinkFace, 12);
         f.setUnderline(true);
@@ -103,12 +103,12 @@ Tfrm_AboutBox::Tfrm_AboutBox(QWidget *owner)
     OKButton->setFocus();
 }
 
-QLabel *Tfrm_AboutBox::addLabel(const QString &text, const QString &hint, int left, int top)
+QLabel *Tfrm_AboutBox::addLabel(const QString &text, const QString &hint, const QPoint &designPos)
 {
     auto *label = new QLabel(text, Panel1);
     label->setTextFormat(Qt::PlainText);
-    label->move(MulDiv(left, m_pixelsPerInch, kDesignPixelsPerInch),
-                MulDiv(top, m_pixelsPerInch, kDesignPixelsPerInch));
+    label->move(MulDiv(designPos.x(), m_pixelsPerInch, kDesignPixelsPerInch),
+                MulDiv(designPos.y(), m_pixelsPerInch, kDesignPixelsPerInch));
     label->adjustSize();
     setHint(label, hint);
     return label;

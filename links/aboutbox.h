@@ -34,7 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QLabel *addLabel(const QString &text, const QString &hint, int left, int top);
+    QLabel *addLabel(const QString &text, const QString &hint, const QPoint &designPos);
 
     int m_pixelsPerInch = 96;
     QPointer<QObject> m_pressedLink;
