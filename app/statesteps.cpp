@@ -1,13 +1,27 @@
 #include "app/tfrm_main.h"
 #include "persist/placement.h"
+#include "persist/textstate.h"
 #include "platform/filenames.h"
+#include "platform/tntmemo.h"
 
 #include <QCoreApplication>
+#include <memory>
 
 namespace {
 QString placementFile()
 {
     return changeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"));
+}
+
+QString textStateFile()
+{
+    return changeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".dfo"));
+}
+
+// What the text box takes while the file sets ParentFont: the main window's designed font.
+FontRecord windowFont()
+{
+    return FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET, clWindowText);
 }
 } // namespace
 
@@ -15,11 +29,15 @@ QString placementFile()
 // written at every close.
 StateSteps defaultStateSteps()
 {
-    const auto none = [](Tfrm_Main &) {};
+    // Holds what the text box does not, from the read at start-up to every close.
+    auto textState = std::make_shared<TextState>(windowFont());
     return {
         [](Tfrm_Main &w) { readPlacement(w, placementFile()); },
-        none, // read text state, then hand the box's font to the font dialog
+        [textState](Tfrm_Main &w) {
+            textState->read(*w.mem_Text, textStateFile());
+            w.fontDialogFont().assign(w.mem_Text->fontRecord());
+        },
         [](Tfrm_Main &w) { writePlacement(w, placementFile()); },
-        none, // write text state
+        [textState](Tfrm_Main &w) { textState->write(*w.mem_Text, textStateFile()); },
     };
 }
