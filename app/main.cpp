@@ -1,5 +1,6 @@
 #include "app/sessionend.h"
 #include "app/tfrm_main.h"
+#include "links/appicon.h"
 #include "platform/fontrecord.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorbel"));
+    QApplication::setWindowIcon(applicationIcon());
     installFaceSubstitutions();
 
     Tfrm_Main window;

@@ -3,9 +3,13 @@
 #include "app/menus.h"
 #include "app/statusbar.h"
 #include "fit/fitmaxfont.h"
+#include "links/aboutbox.h"
+#include "links/manual.h"
+#include "links/websearch.h"
 #include "platform/apphint.h"
 #include "platform/errorbox.h"
 #include "platform/hint.h"
+#include "platform/screencursor.h"
 #include "platform/shortcut.h"
 #include "platform/tntlabel.h"
 #include "platform/tntmemo.h"
@@ -55,7 +59,6 @@ void Tfrm_Main::createControls()
     setWindowTitle(QStringLiteral("Zorbel"));
     setFont(FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont());
     setGeometry(kDesignedBounds);
-    m_fontDialogFont = FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText);
 
     mem_Text = new TTntMemo(this);
     mem_Text->setObjectName(QStringLiteral("mem_Text"));
@@ -281,31 +284,36 @@ bool Tfrm_Main::act_GoogleUpdate()
 
 void Tfrm_Main::act_GoogleExecute()
 {
+    HourglassCursor hourglass;
+    searchWeb(mem_Text->lineText(0));
 }
 
 void Tfrm_Main::FontEdit1Execute()
 {
     FontEdit1BeforeExecute();
+    if (FontEdit1Dialog.Execute(this))
+        FontEdit1Accept();
 }
 
 void Tfrm_Main::FontEdit1BeforeExecute()
 {
-    m_fontDialogFont.assign(mem_Text->fontRecord());
+    FontEdit1Dialog.Font.assign(mem_Text->fontRecord());
 }
 
+// The box takes the chosen font as it is: no refit, and the panel keeps the last size.
 void Tfrm_Main::FontEdit1Accept()
 {
-    FontRecord font = mem_Text->fontRecord();
-    font.assign(m_fontDialogFont);
-    mem_Text->setFontRecord(font);
+    mem_Text->setFontRecord(FontEdit1Dialog.Font);
 }
 
 void Tfrm_Main::R1Click()
 {
+    openManual(AppDir);
 }
 
 void Tfrm_Main::A1Click()
 {
+    showAboutBox(this);
 }
 
 void Tfrm_Main::FormClose()

@@ -2,6 +2,7 @@
 
 #include "app/actionlist.h"
 #include "app/keyrouter.h"
+#include "fit/fontdialog.h"
 #include "platform/fontrecord.h"
 
 #include <QMainWindow>
@@ -60,7 +61,8 @@ public:
     QString hintPanelText() const;
 
     // The font dialog's font, which start-up sets from the text box after reading its state.
-    FontRecord &fontDialogFont() { return m_fontDialogFont; }
+    FontRecord &fontDialogFont() { return FontEdit1Dialog.Font; }
+    TFontDialog FontEdit1Dialog;
 
     // Shows the window in the state FormCreate left it in, normal or maximised.
     void showInitialState();
@@ -106,7 +108,6 @@ private:
     void A1Click();
 
     StateSteps m_steps;
-    FontRecord m_fontDialogFont;
     std::unique_ptr<TMenu> m_popupMenu;
     std::vector<std::unique_ptr<TMenu>> m_mainMenus;
     QList<TMenu *> m_mainMenuList;

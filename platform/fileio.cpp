@@ -39,7 +39,8 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(fileCreateErrorText(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
+    // Flushed by hand: commit() loses a flush error and would rename a short file into place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         throw Exception(streamWriteErrorText());
     }

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-ipafont
+  fonts-ipafont xdg-utils
   libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils libx11-dev imagemagick
 )
 
 missing=()
