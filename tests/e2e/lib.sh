@@ -94,3 +94,33 @@ keys() { xdotool key --delay 40 "$@"; sleep 0.2; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
 
 screenshot() { import -window root "$1"; }
+
+# A stand-in for xdg-open, first on PATH, that logs each argument list it gets on one line
+# and, like xdg-open, fails with 2 for a file that does not exist.
+install_opener_stub() {
+  OPENER_LOG="$E2E_DIR/opener.log"
+  mkdir -p "$E2E_DIR/bin"
+  cat >"$E2E_DIR/bin/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$*" >>"$OPENER_LOG"
+case "\$1" in
+  /*) [ -e "\$1" ] || exit 2 ;;
+esac
+exit 0
+STUB
+  chmod +x "$E2E_DIR/bin/xdg-open"
+  export PATH="$E2E_DIR/bin:$PATH"
+  : >"$OPENER_LOG"
+}
+
+# Waits until no window with this title is shown.
+wait_window_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The number of shown top-level windows titled exactly Zorbel (the main window, error boxes).
+zorbel_windows() { xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null | wc -l; }

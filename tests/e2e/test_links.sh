@@ -1,0 +1,52 @@
+# Web search, the manual and the About box, driven from the keyboard with a stand-in opener
+# that logs what it is asked to open.
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+install_app
+install_opener_stub
+
+start_app
+# An empty box: the search item is greyed and opens nothing.
+keys alt+f g
+sleep 0.3
+[[ ! -s "$OPENER_LOG" ]] || fail "an empty box opened: $(cat "$OPENER_LOG")"
+keys Escape Escape # the first closes the drop-down, the second leaves the menu bar
+pass "empty box searches nothing"
+
+type_text "日本 a&b"
+keys alt+f g
+for _ in $(seq 60); do [[ -s "$OPENER_LOG" ]] && break; sleep 0.05; done
+expected='https://www.google.co.jp/search?hl=ja&q=%E6%97%A5%E6%9C%AC+a%26b'
+[[ "$(cat "$OPENER_LOG")" == "$expected" ]] || fail "search opened '$(cat "$OPENER_LOG")', expected '$expected'"
+pass "Alt+F then G opens the search URL of the line"
+
+# No manual beside the program: an information box, and the program goes on.
+: >"$OPENER_LOG"
+keys F1
+info=$(wait_window '^情報$') || fail "no information box for a missing manual"
+keys Return
+wait_window_gone '^情報$' || fail "the information box did not close"
+app_running || fail "zorbel ended after the manual failed"
+pass "F1 without the manual shows the information box"
+
+close_app
+[[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
+
+# With the manual: its absolute path goes to the opener.
+cp "$MANUAL_SOURCE" "$APP_HOME/取扱説明書.txt"
+: >"$OPENER_LOG"
+start_app
+keys F1
+for _ in $(seq 60); do [[ -s "$OPENER_LOG" ]] && break; sleep 0.05; done
+[[ "$(cat "$OPENER_LOG")" == "$APP_HOME/取扱説明書.txt" ]] || fail "manual opened as '$(cat "$OPENER_LOG")'"
+pass "F1 opens the manual by its absolute path"
+
+# The About box from the Help menu; Escape closes it.
+keys alt+h a
+wait_window '^バージョン情報$' >/dev/null || fail "no About box"
+keys Escape
+wait_window_gone '^バージョン情報$' || fail "Escape did not close the About box"
+pass "About box opens from the Help menu and closes with Escape"
+
+close_app
+[[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
