@@ -1,2 +1,5 @@
 zorbel_e2e_test(e2e_startup test_startup.sh)
 zorbel_e2e_test(e2e_links test_links.sh)
+zorbel_e2e_test(e2e_fit test_fit.sh)
+zorbel_e2e_test(e2e_persist test_persist.sh)
+zorbel_e2e_test(e2e_session_end test_session_end.sh)

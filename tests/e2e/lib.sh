@@ -124,3 +124,7 @@ wait_window_gone() {
 
 # The number of shown top-level windows titled exactly Zorbel (the main window, error boxes).
 zorbel_windows() { xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null | wc -l; }
+
+# The text state file as lines of key=value.
+dump_state() { "$DFOTOOL" dump "$APP_HOME/zorbel.dfo"; }
+state_value() { dump_state | sed -n "s/^$1=//p"; }

@@ -1,0 +1,56 @@
+# Both state files: written at the first close, read back at the next start, kept whole
+# when a save fails.
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+install_app
+ini="$APP_HOME/zorbel.ini"
+dfo="$APP_HOME/zorbel.dfo"
+
+start_app
+close_app
+[[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
+expected=$'[Form]\r\nTop=20\r\nLeft=20\r\nWidth=340\r\nHeight=200\r\nMaxmized=0\r\n\r\n'
+[[ "$(cat "$ini"; printf x)" == "${expected}x" ]] || fail "first INI: $(od -c "$ini" | head)"
+[[ -z "$(state_value line)" ]] || fail "an empty box stored lines"
+pass "first run writes the seven-line INI and a state without lines"
+
+# Text and font come back; only the first line is kept.
+"$DFOTOOL" make "$dfo" --face IPAGothic "first line" "second line"
+start_app
+close_app
+[[ "$(state_value line)" == "first line" ]] || fail "lines after a restart: $(state_value line)"
+[[ "$(state_value name)" == "IPAGothic" ]] || fail "face after a restart: $(state_value name)"
+pass "text and font come back, cut to the first line"
+
+# A window closed maximised reopens maximised, its normal bounds kept.
+printf '[Form]\r\nTop=30\r\nLeft=40\r\nWidth=400\r\nHeight=250\r\nMaxmized=1\r\n\r\n' >"$ini"
+start_app
+xprop -id "$APP_WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ \
+  || fail "not maximised: $(xprop -id "$APP_WINDOW" _NET_WM_STATE)"
+close_app
+expected=$'[Form]\r\nTop=30\r\nLeft=40\r\nWidth=400\r\nHeight=250\r\nMaxmized=1\r\n\r\n'
+[[ "$(cat "$ini"; printf x)" == "${expected}x" ]] || fail "maximised INI: $(cat "$ini")"
+pass "maximised window reopens maximised with its normal bounds saved"
+
+# A save that fails keeps the window open and the old files whole; a later close succeeds.
+start_app
+type_text "kept"
+cp "$ini" "$E2E_DIR/ini.before"
+cp "$dfo" "$E2E_DIR/dfo.before"
+mv "$ini" "$E2E_DIR/ini.aside"
+mkdir "$ini" # the placement file cannot be read or replaced now
+"$XCLOSE" "$APP_WINDOW"
+for _ in $(seq 100); do [[ $(zorbel_windows) -ge 2 ]] && break; sleep 0.05; done
+[[ $(zorbel_windows) -ge 2 ]] || fail "no error box after a failed save"
+app_running || fail "zorbel ended although the save failed"
+cmp -s "$dfo" "$E2E_DIR/dfo.before" || fail "the text state file changed after a failed save"
+keys Return
+rmdir "$ini"
+mv "$E2E_DIR/ini.aside" "$ini"
+cmp -s "$ini" "$E2E_DIR/ini.before" || fail "the placement file changed"
+pass "a failed save keeps the window open and both files as they were"
+
+close_app || fail "the second close did not end zorbel"
+[[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
+[[ "$(state_value line)" == "keptfirst line" ]] || fail "after the retry: $(state_value line)"
+pass "the next close saves both files"
