@@ -22,7 +22,7 @@ pass() { echo "ok: $*"; }
 
 start_xvfb() {
   local fd_file="$E2E_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [[ -s "$fd_file" ]] && break

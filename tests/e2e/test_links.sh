@@ -44,9 +44,12 @@ pass "F1 opens the manual by its absolute path"
 # The About box from the Help menu; Escape closes it.
 keys alt+h a
 wait_window '^バージョン情報$' >/dev/null || fail "no About box"
+keys ctrl+e # the main window's shortcuts do nothing while a modal box is open
 keys Escape
 wait_window_gone '^バージョン情報$' || fail "Escape did not close the About box"
 pass "About box opens from the Help menu and closes with Escape"
 
 close_app
 [[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
+[[ "$(state_value line)" == "日本 a&b" ]] || fail "a shortcut reached the main window under the About box"
+pass "shortcuts do nothing while the About box is open"
