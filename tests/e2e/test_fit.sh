@@ -7,6 +7,8 @@ install_app
 start_app
 type_text "Zorbel"
 keys Return
+# The picture in the README comes from here.
+[[ -n "${SCREENSHOT_OUT:-}" ]] && import -window "$APP_WINDOW" "$SCREENSHOT_OUT"
 close_app
 [[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
 [[ "$(state_value line)" == "Zorbel" ]] || fail "stored lines: $(state_value line)"
