@@ -4,7 +4,11 @@
 #include "platform/tntlabel.h"
 #include "platform/tntmemo.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 // State steps that record their order, set the box's text and fail on request.
@@ -159,6 +163,46 @@ private slots:
         r.calls.clear();
         QVERIFY(w.close());
         QCOMPARE(r.calls, (QStringList{"writePlacement", "writeTextState"}));
+    }
+
+    // Ctrl+O opens the dialog on the box's font; OK gives the box the chosen font without a
+    // refit or a new size in the panel; Cancel changes nothing.
+    void fontDialogAcceptAndCancel_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void fontDialogAcceptAndCancel()
+    {
+        QFETCH(bool, accept);
+        Tfrm_Main w{StateSteps{}};
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.mem_Text->setText(QStringLiteral("abc"));
+        QTest::keyClick(w.mem_Text, Qt::Key_Return);
+        const QString panel = w.sizePanelText();
+        const FontRecord before = w.mem_Text->fontRecord();
+
+        QString openedOn;
+        QTimer::singleShot(0, &w, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *size = dialog->findChild<QComboBox *>(QStringLiteral("sizeBox"));
+            QVERIFY(size);
+            openedOn = size->currentText();
+            size->setEditText(QStringLiteral("20"));
+            accept ? dialog->accept() : dialog->reject();
+        });
+        QTest::keyClick(w.mem_Text, Qt::Key_O, Qt::ControlModifier);
+
+        QCOMPARE(openedOn, QString::number(before.size()));
+        FontRecord expected = before;
+        if (accept)
+            expected.setSize(20);
+        QVERIFY(w.mem_Text->fontRecord().sameAs(expected));
+        QCOMPARE(w.sizePanelText(), panel);
+        QVERIFY(w.fontDialogFont().name == before.name);
     }
 };
 
