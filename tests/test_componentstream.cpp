@@ -189,7 +189,8 @@ void TestComponentStream::skipValueSkipsWholeValues()
 {
     QFETCH(QByteArray, value);
 
-    StreamReader in(value + '\xAA');
+    const QByteArray bytes = value + '\xAA';
+    StreamReader in(bytes);
     in.skipValue();
     QCOMPARE(in.readByte(), quint8(0xAA));
 }
