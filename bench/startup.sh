@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Start-up of zorbel beside a minimal Qt main window: each is started several times under an
+# Xvfb of this script's own, timed from launch to its mapped window, and its resident memory
+# read then and once it has settled; the medians are printed side by side.
+# Goal: zorbel's window maps in at most 1.3 times the minimal window's time, and zorbel
+# keeps at most 40 MB resident.
+#
+#   cmake -S /work/main -B /work/main/build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+#   cmake --build /work/main/build-bench --target zorbel minimal_window mapwait
+#   bench/startup.sh /work/main/build-bench 15
+#
+# Arguments: the build folder (default: build/ beside this folder) and the number of runs
+# (default 15). zorbel runs as a copy in a temporary folder, where its state files land.
+# It is measured twice over: starting with state files that hold the line "Zorbel" (seeded
+# by one run that types it and ends the program with SIGTERM, which saves both files), so
+# that start-up reads both files and fits once; and starting in an empty folder, as the
+# very first run does. Beside the bare minimal window stands the same window showing one
+# line of text, which shows what the font system's first use costs any program.
+# Runs alternate, so a change in the machine's load falls on all of them alike; the CPU
+# column is the program's own CPU time up to the mapped window, which other load on the
+# machine hardly changes.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+runs=${2:-15}
+zorbel="$build/app/zorbel"
+minimal="$build/bench/minimal_window"
+mapwait="$build/bench/mapwait"
+for program in "$zorbel" "$minimal" "$mapwait"; do
+  [[ -x "$program" ]] || { echo "startup.sh: $program is not built" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "startup.sh: $*" >&2; exit 1; }
+
+start_xvfb() {
+  # -noreset: a program connecting while the server resets after its last client would fail.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.05
+  done
+  [[ -s "$work/display" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# Types the line into a running copy and ends it with SIGTERM, which saves both files.
+seed_state() {
+  local folder=$1 window=""
+  "$folder/zorbel" 2>>"$work/stderr" &
+  app_pid=$!
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null | head -n1 || true)
+    [[ -n "$window" ]] && break
+    sleep 0.05
+  done
+  [[ -n "$window" ]] || fail "zorbel showed no window while seeding its state"
+  xdotool windowfocus --sync "$window"
+  xdotool type --delay 20 "Zorbel"
+  sleep 0.2
+  kill -TERM "$app_pid"
+  wait "$app_pid" || fail "zorbel did not end cleanly on SIGTERM while seeding its state"
+  app_pid=""
+  grep -qaP 'Zorbel|Z\x00o\x00r\x00b\x00e\x00l' "$folder/zorbel.dfo" 2>/dev/null \
+    || fail "the seeded text state file does not hold the line"
+}
+
+# One measured start: appends "ms cpu-ms rss-at-map settled-rss settled-hwm" to a file.
+measure() {
+  local out=$1 title=$2
+  shift 2
+  "$mapwait" "$title" "$@" >>"$out" 2>>"$work/stderr" || fail "$1: $(tail -n3 "$work/stderr")"
+}
+
+# The median of one column of a results file.
+median() {
+  cut -d' ' -f"$2" "$1" | sort -g | awk '{ v[NR] = $1 }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+row() {
+  local label=$1 file=$2
+  printf '%-26s %9.1f %9.1f %9.1f %9.1f %9.1f\n' "$label" "$(median "$file" 1)" "$(median "$file" 2)" \
+    "$(median "$file" 3 | awk '{ print $1 / 1024 }')" "$(median "$file" 4 | awk '{ print $1 / 1024 }')" \
+    "$(median "$file" 5 | awk '{ print $1 / 1024 }')"
+}
+
+# The goals for one zorbel row against the minimal window, and its times beside the window
+# with text.
+verdict() {
+  local label=$1 file=$2
+  awk -v z="$(median "$file" 1)" -v zc="$(median "$file" 2)" -v rss="$(median "$file" 4)" \
+      -v m="$(median "$work/minimal" 1)" -v mc="$(median "$work/minimal" 2)" \
+      -v t="$(median "$work/minimal-text" 1)" -v tc="$(median "$work/minimal-text" 2)" -v label="$label" '
+    BEGIN {
+      printf "%s: %.2f times the minimal window'"'"'s time (goal <= 1.3: %s; CPU %.2f times);", \
+        label, z / m, z / m <= 1.3 ? "met" : "MISSED", zc / mc
+      printf " %.2f times the window with text (CPU %.2f times);", z / t, zc / tc
+      printf " %.1f MB resident settled (goal <= 40: %s)\n", rss / 1024, rss <= 40 * 1024 ? "met" : "MISSED"
+    }'
+}
+
+start_xvfb
+mkdir -p "$work/seeded" "$work/empty" "$work/minimal-dir"
+cp "$zorbel" "$work/seeded/zorbel"
+cp "$zorbel" "$work/empty/zorbel"
+cp "$minimal" "$work/minimal-dir/minimal_window"
+seed_state "$work/seeded"
+bare=("$work/minimal-dir/minimal_window")
+text=("$work/minimal-dir/minimal_window" --text)
+
+# One start of each first, unmeasured, so that all of them find their files in the cache.
+: >"$work/warm"
+measure "$work/warm" Minimal "${bare[@]}"
+measure "$work/warm" Minimal "${text[@]}"
+measure "$work/warm" Zorbel "$work/seeded/zorbel"
+measure "$work/warm" Zorbel "$work/empty/zorbel"
+
+: >"$work/minimal"; : >"$work/minimal-text"; : >"$work/zorbel-seeded"; : >"$work/zorbel-empty"
+for _ in $(seq "$runs"); do
+  measure "$work/minimal" Minimal "${bare[@]}"
+  measure "$work/minimal-text" Minimal "${text[@]}"
+  measure "$work/zorbel-seeded" Zorbel "$work/seeded/zorbel"
+  rm -f "$work/empty/zorbel.ini" "$work/empty/zorbel.dfo"
+  measure "$work/zorbel-empty" Zorbel "$work/empty/zorbel"
+done
+
+echo "medians of $runs starts each; times in ms, memory in MiB"
+printf '%-26s %9s %9s %9s %9s %9s\n' "" "to map" "CPU" "RSS map" "RSS" "peak RSS"
+row "minimal window" "$work/minimal"
+row "minimal window, text" "$work/minimal-text"
+row "zorbel, state files" "$work/zorbel-seeded"
+row "zorbel, empty folder" "$work/zorbel-empty"
+verdict "zorbel, state files" "$work/zorbel-seeded"
+verdict "zorbel, empty folder" "$work/zorbel-empty"
