@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include "streambytes.h"
+
 class TestComponentStream : public QObject
 {
     Q_OBJECT
@@ -23,11 +25,6 @@ private slots:
 };
 
 namespace {
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
-
 QByteArray utf16(const QString &text)
 {
     QByteArray bytes;
@@ -38,15 +35,6 @@ QByteArray utf16(const QString &text)
     return bytes;
 }
 
-QString messageOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return QString();
-}
 } // namespace
 
 void TestComponentStream::textTakesTheSmallestForm_data()

@@ -1,8 +1,9 @@
 #include "persist/memostream.h"
 #include "platform/exception.h"
 
-#include <QFile>
 #include <QtTest>
+
+#include "streambytes.h"
 
 class TestMemoStream : public QObject
 {
@@ -31,34 +32,6 @@ Q_DECLARE_METATYPE(Prop)
 namespace {
 const QString kReadError = QStringLiteral("ストリームからの読み込みエラー");
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
-
-QByteArray ss(const QByteArray &text)
-{
-    return char(text.size()) + text;
-}
-
-QByteArray entry(const QByteArray &name, const QByteArray &value)
-{
-    return ss(name) + value;
-}
-
-QByteArray stream(const QByteArray &properties)
-{
-    return "TPF0" + ss("TTntMemo") + ss("mem_Text") + properties + hex("0000");
-}
-
-QByteArray example()
-{
-    QFile file(QStringLiteral(ZORBEL_TEST_DATA "/example-281.dfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture example-281.dfo");
-    return file.readAll();
-}
-
 // The example's text box: the design with a font of height -133 and the line "abc".
 MemoState exampleState()
 {
@@ -76,12 +49,7 @@ QString wrapped(const char *path, const QString &message)
 QString readError(const QByteArray &bytes, MemoState &state)
 {
     QList<PendingReference> pending;
-    try {
-        readMemoState(bytes, state, pending);
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return QString();
+    return messageOf([&] { readMemoState(bytes, state, pending); });
 }
 } // namespace
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "streambytes.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -48,24 +50,6 @@ namespace {
 const FontRecord kWindowFont =
     FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET, clWindowText);
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
-
-QByteArray ss(const QByteArray &text)
-{
-    return char(text.size()) + text;
-}
-
-QByteArray example()
-{
-    QFile file(QStringLiteral(ZORBEL_TEST_DATA "/example-281.dfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture example-281.dfo");
-    return file.readAll();
-}
-
 // A text box as the main window designs it.
 std::unique_ptr<TTntMemo> designedMemo()
 {
@@ -75,16 +59,6 @@ std::unique_ptr<TTntMemo> designedMemo()
     memo->setFontRecord(
         FontRecord::make(QStringLiteral("ＭＳ Ｐ明朝"), -80, SHIFTJIS_CHARSET, clWindowText));
     return memo;
-}
-
-QString messageOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 // Lets no file of this process grow past `bytes` while it lives: a full disk.
@@ -346,8 +320,7 @@ void TestTextState::valuesTheBoxIgnoresTravelBack()
 
 void TestTextState::parentFontTakesTheWindowsFont()
 {
-    writeFile("TPF0" + ss("TTntMemo") + ss("mem_Text") + ss("Font.Height") + hex("02c0")
-              + ss("ParentFont") + hex("09") + hex("0000"));
+    writeFile(stream(entry("Font.Height", hex("02c0")) + entry("ParentFont", hex("09"))));
     auto memo = designedMemo();
     TextState(kWindowFont).read(*memo, filePath());
     QVERIFY(memo->fontRecord().sameAs(kWindowFont));

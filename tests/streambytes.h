@@ -1,0 +1,52 @@
+#pragma once
+
+// Building blocks for the text state tests: bytes of the component stream written by hand.
+
+#include "platform/exception.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <functional>
+
+inline QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A short string: one length byte, then the bytes.
+inline QByteArray ss(const QByteArray &text)
+{
+    return char(text.size()) + text;
+}
+
+inline QByteArray entry(const QByteArray &name, const QByteArray &value)
+{
+    return ss(name) + value;
+}
+
+// A whole stream of the text box with these properties and no children.
+inline QByteArray stream(const QByteArray &properties)
+{
+    return "TPF0" + ss("TTntMemo") + ss("mem_Text") + properties + hex("0000");
+}
+
+// The 281-byte file of a box with the font height -133 and the line "abc".
+inline QByteArray example()
+{
+    QFile file(QStringLiteral(ZORBEL_TEST_DATA "/example-281.dfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture example-281.dfo");
+    return file.readAll();
+}
+
+// The message of the exception `f` throws; empty when it throws none.
+inline QString messageOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        return e.message();
+    }
+    return QString();
+}
