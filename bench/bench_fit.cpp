@@ -29,8 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -45,14 +45,14 @@ struct Face
     int style;
 };
 
-// Bold sits beside its regular face so that measurements of one can never answer for the
-// other.
+// Bold sits right after its regular face, which it is wider than, so that measurements of
+// one can never answer for the other.
 const Face kFaces[] = {
     {"IPAPGothic", 0},
-    {"IPAPGothic", fsBold},
     {"IPAPMincho", 0},
     {"ＭＳ Ｐ明朝", 0},
     {"DejaVu Sans", 0},
+    {"DejaVu Sans", fsBold},
 };
 
 // Texts as typed; only the first line is fitted.
@@ -65,7 +65,8 @@ const char *const kTexts[] = {
     "ab\nthis later line is far wider than any of the boxes, but it is not fitted",
 };
 
-const QSize kBoxes[] = {{40, 20}, {400, 200}, kHugeBox};
+// Small, medium, tall and narrow (the width decides, so a bolder face fits smaller), huge.
+const QSize kBoxes[] = {{40, 20}, {400, 200}, {300, 1000}, kHugeBox};
 
 FontRecord fontOf(const QString &face, int style = 0)
 {
@@ -122,7 +123,8 @@ std::unique_ptr<Tfrm_Main> hugeWindow(const QString &text)
 QString describe(const QString &text, const FontRecord &font, QSize box)
 {
     return QStringLiteral("text \"%1\", face \"%2\"%3, box %4x%5")
-        .arg(text, font.name, font.style & fsBold ? QStringLiteral(" bold") : QString())
+        .arg(QString(text).replace(u'\n', QLatin1String("\\n")), font.name,
+             font.style & fsBold ? QStringLiteral(" bold") : QString())
         .arg(box.width())
         .arg(box.height());
 }
@@ -275,6 +277,15 @@ void registerBenchmarks()
     }
 }
 
+// The offscreen platform's notices about what it cannot do would break up the table.
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support"))
+        || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 bool takeFlag(int &argc, char **argv, const char *flag)
 {
     for (int i = 1; i < argc; ++i) {
@@ -293,6 +304,7 @@ int main(int argc, char *argv[])
 {
     const bool firstFitOnly = takeFlag(argc, argv, "--first-fit-only");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
     installFaceSubstitutions();
 
