@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,6 +197,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL); // whoever ends this launcher ends the program too
         execv(argv[2], argv + 2);
         std::fprintf(stderr, "mapwait: cannot run %s: %s\n", argv[2], std::strerror(errno));
         _exit(127);

@@ -34,9 +34,15 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+# Ends what is still running: the launcher takes its program with it, then the X server.
 cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  local pid
+  for pid in "$app_pid" "$xvfb_pid"; do
+    if [[ -n "$pid" ]]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -80,7 +86,10 @@ seed_state() {
 measure() {
   local out=$1 title=$2
   shift 2
-  "$mapwait" "$title" "$@" >>"$out" 2>>"$work/stderr" || fail "$1: $(tail -n3 "$work/stderr")"
+  "$mapwait" "$title" "$@" >>"$out" 2>>"$work/stderr" &
+  app_pid=$!
+  wait "$app_pid" || fail "$1: $(tail -n3 "$work/stderr")"
+  app_pid=""
 }
 
 # The median of one column of a results file.
