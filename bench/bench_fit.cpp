@@ -3,7 +3,8 @@
 //   PlainLoop       a fresh font at every size, measured without any cache;
 //   RepeatedFit     FitMaxFont again on the same line and font (Enter pressed twice);
 //   RepeatedAction  the same through the main window's act_MaxFont;
-//   NewLineFit      FitMaxFont with the label's measurements dropped first (a new line);
+//   NewLineFit      FitMaxFont on a line not measured before, in a font that has been;
+//   FreshFontFit    FitMaxFont with the label's measurements and fonts dropped first;
 // and, printed before the benchmarks, the first fit in this fresh process.
 // Before timing, FitMaxFont is checked against the plain loop over a table of lines, boxes
 // and faces; any difference ends the run with a message and exit code 1.
@@ -14,6 +15,10 @@
 //   /work/main/build-bench/bench/bench_fit
 //   /work/main/build-bench/bench/bench_fit --first-fit-only   # the fresh-process figure alone;
 //                                                             # run it several times
+//   /work/main/build-bench/bench/bench_fit --first-plain-only # the plain loop, cold, alone
+// Qt keeps a font's glyph source alive while any QFont holds it, and the measurer holds its
+// fonts; so within one process the plain loop below runs against warm fonts too, and the
+// cold comparison is the two fresh-process figures.
 #include "app/tfrm_main.h"
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
@@ -221,6 +226,18 @@ void reportFirstFit()
     std::fflush(stdout);
 }
 
+// The plain loop once, cold: run alone in a fresh process, before any font is held.
+void reportFirstPlainLoop()
+{
+    const QString text = QStringLiteral("Zorbel");
+    QElapsedTimer timer;
+    timer.start();
+    const int size = plainLoopFit(fontOf(kBoxFace), text, kHugeBox);
+    std::printf("plain loop in a fresh process: %.2f ms (\"%s\" in \"%s\", size %d)\n",
+                timer.nsecsElapsed() / 1e6, qPrintable(text), qPrintable(kBoxFace), size);
+    std::fflush(stdout);
+}
+
 void plainLoop(benchmark::State &state, const QString &line)
 {
     const FontRecord font = fontOf(kBoxFace);
@@ -245,7 +262,21 @@ void repeatedAction(benchmark::State &state, const QString &line)
         benchmark::DoNotOptimize(window->act_MaxFont->execute());
 }
 
+// A line never measured before, in a font that has been: typing and pressing Enter again.
 void newLineFit(benchmark::State &state, const QString &line)
+{
+    FitBench bench;
+    bench.prepare(fontOf(kBoxFace), line, kHugeBox);
+    bench.fit();
+    int n = 0;
+    for (auto _ : state) {
+        bench.memo.setText(line + QString::number(++n));
+        benchmark::DoNotOptimize(bench.fit());
+    }
+}
+
+// Nothing measured before: the first fit in a face.
+void freshFontFit(benchmark::State &state, const QString &line)
 {
     FitBench bench;
     bench.prepare(fontOf(kBoxFace), line, kHugeBox);
@@ -267,6 +298,7 @@ void registerBenchmarks()
         {"RepeatedFit", repeatedFit},
         {"RepeatedAction", repeatedAction},
         {"NewLineFit", newLineFit},
+        {"FreshFontFit", freshFontFit},
     };
     for (const char *line : {"i", "Zorbel"}) {
         for (const auto &kind : kinds) {
@@ -303,11 +335,16 @@ bool takeFlag(int &argc, char **argv, const char *flag)
 int main(int argc, char *argv[])
 {
     const bool firstFitOnly = takeFlag(argc, argv, "--first-fit-only");
+    const bool firstPlainOnly = takeFlag(argc, argv, "--first-plain-only");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
     installFaceSubstitutions();
 
+    if (firstPlainOnly) {
+        reportFirstPlainLoop();
+        return 0;
+    }
     reportFirstFit();
     if (firstFitOnly)
         return 0;

@@ -6,6 +6,8 @@
 namespace {
 // Enough entries for several lines at all 200 sizes; past it the cache starts afresh.
 constexpr qsizetype kMaxEntries = 8192;
+// All 200 sizes of a few faces and styles.
+constexpr qsizetype kMaxFonts = 1024;
 } // namespace
 
 QSize TextMeasurer::measure(const QFont &font, const QString &line)
@@ -22,14 +24,23 @@ QSize TextMeasurer::measure(const QFont &font, const QString &line)
     return QSize(int(std::ceil(textLine.naturalTextWidth())), int(std::ceil(textLine.height())));
 }
 
+const QFont &TextMeasurer::fontFor(const FontKey &key, const FontRecord &font)
+{
+    if (const auto it = m_fonts.constFind(key); it != m_fonts.constEnd())
+        return *it;
+    if (m_fonts.size() >= kMaxFonts)
+        m_fonts.clear();
+    return *m_fonts.insert(key, font.toQFont());
+}
+
 QSize TextMeasurer::extent(const FontRecord &font, const QString &line)
 {
-    const Key key{font.name, font.height, int(font.pitch), font.style, line};
+    const Key key{{font.name, font.height, int(font.pitch), font.style}, line};
     if (const auto it = m_extents.constFind(key); it != m_extents.constEnd())
         return *it;
     if (m_extents.size() >= kMaxEntries)
         m_extents.clear();
-    const QSize size = measure(font.toQFont(), line);
+    const QSize size = measure(fontFor(key.font, font), line);
     m_extents.insert(key, size);
     return size;
 }
@@ -37,4 +48,5 @@ QSize TextMeasurer::extent(const FontRecord &font, const QString &line)
 void TextMeasurer::clear()
 {
     m_extents.clear();
+    m_fonts.clear();
 }
