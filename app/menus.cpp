@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/actionlist.h"
+#include "platform/errorbox.h"
 #include "platform/shortcut.h"
 
 #include <QAction>
@@ -157,7 +158,9 @@ void buildMenu(TMenu &menu, std::span<const MenuItemSpec> spec, const ActionList
             item->qaction = menu.qmenu->addAction(menuText(*item));
             if (!action)
                 item->onClick = handlers(item->objectName());
-            QObject::connect(item->qaction, &QAction::triggered, item, [item] { item->click(); });
+            // Exceptions stop here: Qt carries none out of a signal.
+            QObject::connect(item->qaction, &QAction::triggered, item,
+                             [item] { runGuarded([item] { item->click(); }); });
             if (action) {
                 item->qaction->setEnabled(action->enabled());
                 QObject::connect(action, &TAction::enabledChanged, item->qaction, &QAction::setEnabled);

@@ -115,7 +115,7 @@ bool TTntMemo::event(QEvent *event)
     // so no Qt shortcut can run a second route beside ours.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!(key->modifiers() & Qt::AltModifier) || key->key() == Qt::Key_Alt) {
+        if (!(key->modifiers() & Qt::AltModifier)) {
             event->accept();
             return true;
         }

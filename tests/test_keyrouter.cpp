@@ -1,6 +1,7 @@
 #include "app/menus.h"
 #include "app/tfrm_main.h"
 #include "platform/apphint.h"
+#include "platform/errorbox.h"
 #include "platform/tntmemo.h"
 
 #include <QApplication>
@@ -210,6 +211,19 @@ private slots:
         QCOMPARE(w->hintPanelText(), hint);
         m->qmenu->hide();
         QCOMPARE(w->hintPanelText(), QString()); // closing the menu empties the line
+    }
+
+    // A command that fails from a menu shows the error box and the program goes on.
+    void failingMenuCommandShowsTheErrorBox()
+    {
+        QStringList shown;
+        setErrorBoxHandler([&](const QString &text) { shown.append(text); });
+        w->mem_Text->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
+        mainMenu("O1")->find(QStringLiteral("M1"))->qaction->trigger();
+        mainMenu("F1")->find(QStringLiteral("GoogleG1"))->qaction->trigger();
+        setErrorBoxHandler({});
+        QCOMPARE(shown, (QStringList{QStringLiteral("行が長すぎます."), QStringLiteral("行が長すぎます.")}));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void contextMenuUpdatesAllItsActions()
