@@ -50,14 +50,14 @@ constexpr MenuItemSpec kPopupItems[] = {
 const std::span<const MenuSpec> kMainMenuSpec = kMainMenu;
 const std::span<const MenuItemSpec> kPopupMenuSpec = kPopupItems;
 
-TMenuItem::TMenuItem(const MenuItemSpec &spec, TAction *action, TMenu *parent)
+TMenuItem::TMenuItem(const MenuItemSpec &row, TAction *action, TMenu *parent)
     : action(action),
-      m_caption(QString::fromUtf8(spec.caption ? spec.caption : "")),
-      m_hint(QString::fromUtf8(spec.hint ? spec.hint : "")),
-      m_shortCut(spec.shortCut),
+      m_caption(QString::fromUtf8(row.caption ? row.caption : "")),
+      m_hint(QString::fromUtf8(row.hint ? row.hint : "")),
+      m_shortCut(row.shortCut),
       m_parent(parent)
 {
-    setObjectName(QString::fromLatin1(spec.name));
+    setObjectName(QString::fromLatin1(row.name));
 }
 
 QString TMenuItem::caption() const
@@ -144,11 +144,11 @@ QString menuText(const TMenuItem &item)
 }
 } // namespace
 
-void buildMenu(TMenu &menu, std::span<const MenuItemSpec> spec, const ActionList &actions,
+void buildMenu(TMenu &menu, std::span<const MenuItemSpec> items, const ActionList &actions,
                const std::function<std::function<void()>(const QString &)> &handlers)
 {
     menu.qmenu->setStyle(menuStyle());
-    for (const MenuItemSpec &row : spec) {
+    for (const MenuItemSpec &row : items) {
         TAction *action = row.action ? actions.find(QString::fromLatin1(row.action)) : nullptr;
         auto *item = new TMenuItem(row, action, &menu);
         item->setParent(menu.qmenu);

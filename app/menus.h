@@ -39,7 +39,7 @@ class TMenuItem : public QObject
 {
     Q_OBJECT
 public:
-    TMenuItem(const MenuItemSpec &spec, TAction *action, TMenu *parent);
+    TMenuItem(const MenuItemSpec &row, TAction *action, TMenu *parent);
 
     TAction *action = nullptr;
     std::function<void()> onClick;
@@ -79,5 +79,5 @@ public:
 
 // Builds a menu's items from its table. `handlers` gives the click handlers of items
 // that have no action.
-void buildMenu(TMenu &menu, std::span<const MenuItemSpec> spec, const ActionList &actions,
+void buildMenu(TMenu &menu, std::span<const MenuItemSpec> items, const ActionList &actions,
                const std::function<std::function<void()>(const QString &)> &handlers);

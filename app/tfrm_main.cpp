@@ -78,18 +78,18 @@ void Tfrm_Main::createControls()
 
 void Tfrm_Main::createActions()
 {
-    for (const ActionSpec &spec : kActionSpecs) {
+    for (const ActionSpec &row : kActionSpecs) {
         auto *action = new TAction;
         action->setParent(this);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->category = QString::fromUtf8(spec.category);
-        action->caption = QString::fromUtf8(spec.caption);
-        action->hint = QString::fromUtf8(spec.hint);
-        action->shortCut = spec.shortCut;
-        if (*spec.secondaryShortCuts)
-            action->secondaryShortCuts.append(textToShortCut(QString::fromUtf8(spec.secondaryShortCuts)));
+        action->setObjectName(QString::fromLatin1(row.name));
+        action->category = QString::fromUtf8(row.category);
+        action->caption = QString::fromUtf8(row.caption);
+        action->hint = QString::fromUtf8(row.hint);
+        action->shortCut = row.shortCut;
+        if (*row.secondaryShortCuts)
+            action->secondaryShortCuts.append(textToShortCut(QString::fromUtf8(row.secondaryShortCuts)));
         action->onExecute = executeHandler(action->objectName());
-        action->onUpdate = standardUpdate(spec.kind);
+        action->onUpdate = standardUpdate(row.kind);
         ActionList1.add(action);
     }
     act_MaxFont = ActionList1.find(QStringLiteral("act_MaxFont"));
@@ -151,11 +151,11 @@ void Tfrm_Main::createMenus()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     connect(MainMenu1, &QMenuBar::hovered, this, [] { ApplicationHint::instance().setText({}); });
     const auto handlers = [this](const QString &item) { return handlerFor(item); };
-    for (const MenuSpec &spec : kMainMenuSpec) {
-        QMenu *qmenu = MainMenu1->addMenu(QString::fromUtf8(spec.caption));
-        qmenu->setObjectName(QString::fromLatin1(spec.name));
+    for (const MenuSpec &row : kMainMenuSpec) {
+        QMenu *qmenu = MainMenu1->addMenu(QString::fromUtf8(row.caption));
+        qmenu->setObjectName(QString::fromLatin1(row.name));
         auto menu = std::make_unique<TMenu>(qmenu->objectName(), qmenu);
-        buildMenu(*menu, spec.items, ActionList1, handlers);
+        buildMenu(*menu, row.items, ActionList1, handlers);
         TMenu *raw = menu.get();
         connect(qmenu, &QMenu::aboutToShow, this, [raw] { raw->initiateActions(); });
         connectHints(qmenu);
