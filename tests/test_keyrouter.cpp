@@ -226,6 +226,42 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
+    // The mouse opens the context menu at the pointer; the keyboard at the box's corner.
+    void contextMenuOpensAt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Shift+F10") << "shift+f10";
+        QTest::newRow("menu key") << "keyboard";
+        QTest::newRow("right click") << "mouse";
+    }
+    void contextMenuOpensAt()
+    {
+        QFETCH(QString, how);
+        QMenu *popup = w->PopupMenu1()->qmenu;
+        const QPoint click(40, 30);
+        QPoint openedAt(-1, -1);
+        QTimer closer; // ends with this scope, so it never fires after the test
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, popup, [&] {
+            openedAt = popup->pos();
+            popup->hide();
+        });
+        closer.start(0);
+        if (how == QLatin1String("shift+f10")) {
+            QTest::keyClick(w->mem_Text, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            // As the platform delivers them: a right click to the viewport, the menu key to the box.
+            const bool mouse = how == QLatin1String("mouse");
+            QWidget *target = mouse ? w->mem_Text->viewport() : static_cast<QWidget *>(w->mem_Text);
+            QContextMenuEvent event(mouse ? QContextMenuEvent::Mouse : QContextMenuEvent::Keyboard,
+                                    click, target->mapToGlobal(click));
+            QApplication::sendEvent(target, &event);
+        }
+        const QPoint expected = w->mem_Text->mapToGlobal(how == QLatin1String("mouse") ? click : QPoint(0, 0));
+        QCOMPARE(openedAt, expected);
+        QCOMPARE(w->lastRoute().consumed, false); // no shortcut took Shift+F10
+    }
+
     void contextMenuUpdatesAllItsActions()
     {
         w->mem_Text->setText(QString());
