@@ -42,4 +42,5 @@ void installSessionEndSaver(std::function<void()> save)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr); // the terminal or session the program ran in is gone
 }
