@@ -1,11 +1,9 @@
 #include "links/websearch.h"
 
 #include "links/encodequery.h"
-#include "platform/screencursor.h"
 #include "platform/shellopen.h"
 
 void searchWeb(const QString &line0)
 {
-    HourglassCursor hourglass;
     shellOpen(QString::fromLatin1(webSearchUrl(line0)), OpenerWait::Detached);
 }
