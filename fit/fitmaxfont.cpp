@@ -16,7 +16,7 @@ void FitMaxFont(TTntMemo &memo, TTntLabel &label, QLabel &sizePanel)
     FontRecord &measuring = label.fontRecord();
     measuring.assign(memo.fontRecord()); // once; the box's own font is not touched meanwhile
     // The line as the box draws it, not narrowed to an 8-bit code page first.
-    const QString line = memo.lineText(0);
+    const QString line = memo.lineAsLaidOut(0);
 
     const int result = searchFit(memo.width(), memo.height(), [&](int size) {
         measuring.setSize(size);

@@ -7,11 +7,104 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 bool isLineBreakKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Characters a QTextDocument cannot hold inside a line: inserting U+2029, U+FDD0 or U+FDD1
+// starts a new block, and the layout breaks the line at U+2028. The box holds each as a
+// U+FFFC of an object type of its own. No handler is registered for those types, so the
+// layout treats them exactly as a plain U+FFFC, drawn as nothing, and a plain QTextLayout
+// measures the U+FFFC alike (a handler of zero size would make the box's object a pixel
+// wider than QTextLayout's U+FFFC).
+bool isHeldAsObject(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x2028:
+    case 0x2029:
+    case 0xFDD0:
+    case 0xFDD1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool holdsObjectCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), isHeldAsObject);
+}
+
+int objectTypeFor(QChar c)
+{
+    return QTextFormat::UserObject + c.unicode();
+}
+
+// The character a fragment of this format stands for; null for ordinary text.
+QChar heldCharacter(const QTextCharFormat &format)
+{
+    const int type = format.objectType();
+    if (type <= QTextFormat::UserObject || type > QTextFormat::UserObject + 0xFFFF)
+        return QChar();
+    const QChar c(char16_t(type - QTextFormat::UserObject));
+    return isHeldAsObject(c) ? c : QChar();
+}
+
+// The block's characters as they were given.
+QString blockText(const QTextBlock &block)
+{
+    QString text = block.text();
+    if (!text.contains(QChar::ObjectReplacementCharacter))
+        return text;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QChar held = heldCharacter(fragment.charFormat());
+        if (held.isNull())
+            continue;
+        const int start = fragment.position() - block.position();
+        for (int i = start; i < start + fragment.length(); ++i) {
+            if (text[i] == QChar::ObjectReplacementCharacter)
+                text[i] = held;
+        }
+    }
+    return text;
+}
+
+// Inserts the text at the cursor in one undo step: CR, LF and CR LF start a new line,
+// every other character stays in its line.
+void insertExact(QTextCursor &cursor, const QString &text)
+{
+    const QString lines = TTntMemo::normalizeLineBreaks(text);
+    QTextCharFormat plain = cursor.charFormat();
+    plain.clearProperty(QTextFormat::ObjectType);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= lines.size(); ++i) {
+        if (i < lines.size() && !isHeldAsObject(lines[i]))
+            continue;
+        if (i > runStart)
+            cursor.insertText(lines.mid(runStart, i - runStart), plain);
+        if (i < lines.size()) {
+            QTextCharFormat object = plain;
+            object.setObjectType(objectTypeFor(lines[i]));
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+        }
+        runStart = i + 1;
+    }
+    cursor.endEditBlock();
+}
+
+QString withoutLineBreaks(const QString &text)
+{
+    return TTntMemo::normalizeLineBreaks(text).remove(u'\n');
 }
 } // namespace
 
@@ -56,39 +149,67 @@ void TTntMemo::changeEvent(QEvent *event)
 
 QString TTntMemo::text() const
 {
-    return toPlainText();
+    return textBetween(0, document()->characterCount() - 1);
+}
+
+// The characters between two document positions, lines joined by LF.
+QString TTntMemo::textBetween(int start, int end) const
+{
+    QStringList parts;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        const QString line = blockText(block);
+        const int from = qMax(0, start - block.position());
+        const int to = qMin(int(line.size()), end - block.position());
+        parts.append(line.mid(from, to - from));
+    }
+    return parts.join(u'\n');
 }
 
 QString TTntMemo::normalizeLineBreaks(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }
 
 void TTntMemo::setText(const QString &text)
 {
-    setPlainText(normalizeLineBreaks(text));
+    setPlainText(QString()); // a new text starts a new undo history, with the caret at the start
+    QTextDocument *doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    insertExact(cursor, text);
+    doc->setUndoRedoEnabled(undo);
+    setTextCursor(QTextCursor(doc));
+}
+
+QTextBlock TTntMemo::checkedBlock(int index) const
+{
+    const QTextBlock block = document()->findBlockByNumber(index);
+    if (block.isValid() && block.length() - 1 > kMaxLineLength)
+        throw Exception(QStringLiteral("行が長すぎます"));
+    return block;
 }
 
 QString TTntMemo::lineText(int index) const
 {
-    const QTextBlock block = document()->findBlockByNumber(index);
-    if (!block.isValid())
-        return QString();
-    if (block.length() - 1 > kMaxLineLength)
-        throw Exception(QStringLiteral("行が長すぎます"));
-    return block.text();
+    const QTextBlock block = checkedBlock(index);
+    return block.isValid() ? blockText(block) : QString();
+}
+
+QString TTntMemo::lineAsLaidOut(int index) const
+{
+    const QTextBlock block = checkedBlock(index);
+    return block.isValid() ? block.text() : QString();
 }
 
 QStringList TTntMemo::lines() const
 {
-    const QString all = toPlainText();
-    if (all.isEmpty())
-        return {};
-    QStringList result = all.split(u'\n');
+    QStringList result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        result.append(blockText(block));
     if (result.last().isEmpty())
         result.removeLast();
     return result;
@@ -139,22 +260,36 @@ void TTntMemo::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Typed, these are characters of the line; Qt would break the line at them.
+    if (holdsObjectCharacter(event->text())) {
+        insertAtCaret(withoutLineBreaks(event->text()));
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// An input method never starts a new line. A commit that Qt would break into lines is
+// made here; Qt then takes the rest of the event (the preedit) with nothing to commit.
 void TTntMemo::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
-    if (commit.contains(u'\n') || commit.contains(u'\r') || commit.contains(QChar::LineSeparator)
-        || commit.contains(QChar::ParagraphSeparator)) {
-        QString cleaned = normalizeLineBreaks(commit);
-        cleaned.remove(u'\n');
-        QInputMethodEvent copy(event->preeditString(), event->attributes());
-        copy.setCommitString(cleaned, event->replacementStart(), event->replacementLength());
-        QPlainTextEdit::inputMethodEvent(&copy);
+    if (!commit.contains(u'\n') && !commit.contains(u'\r') && !holdsObjectCharacter(commit)) {
+        QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    QTextCursor replaced = cursor;
+    replaced.setPosition(cursor.position() + event->replacementStart());
+    replaced.setPosition(replaced.position() + event->replacementLength(), QTextCursor::KeepAnchor);
+    insertExact(replaced, withoutLineBreaks(commit));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&rest);
+    event->accept();
 }
 
 void TTntMemo::contextMenuEvent(QContextMenuEvent *event)
@@ -172,6 +307,23 @@ void TTntMemo::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    textCursor().insertText(normalizeLineBreaks(source->text()));
+    insertAtCaret(source->text());
+}
+
+// Copy and drag carry the characters as the box holds them, not Qt's plain-text form of
+// them (which turns a no-break space into a space).
+QMimeData *TTntMemo::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
+}
+
+void TTntMemo::insertAtCaret(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    insertExact(cursor, text);
+    setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -7,10 +7,16 @@
 #include <functional>
 
 class QKeyEvent;
+class QTextBlock;
 
 // The single-line-minded text box: no wrap, no scroll bars, scrolls sideways to the
 // caret, Tab does not insert, and no typed key ever inserts a line break; pasted text
 // may carry line breaks. Its font is a font record, drawn through its QFont and colour.
+//
+// Only CR, LF and CR LF break lines. Every other character is kept as it was given, and
+// read back as it was given: a no-break space stays one, and U+2028, U+2029, U+FDD0 and
+// U+FDD1, which Qt's document would turn into line breaks, stay characters of their
+// line, drawn as nothing.
 class TTntMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -25,11 +31,16 @@ public:
     const FontRecord &fontRecord() const { return m_font; }
     void setFontRecord(const FontRecord &font);
 
+    // The whole text, its lines joined by LF.
     QString text() const;
     void setText(const QString &text);
 
     // Line `index` of the text; throws "行が長すぎます" for a line over 65,535 code units.
     QString lineText(int index) const;
+    // Line `index` as the box lays it out, for measuring: a character the box draws as
+    // nothing stands as U+FFFC, which QTextLayout lays out as the box does. Same length
+    // and the same failure as lineText.
+    QString lineAsLaidOut(int index) const;
     // The lines as they are stored: a last empty line is not counted.
     QStringList lines() const;
     void setLines(const QStringList &lines);
@@ -42,6 +53,7 @@ public:
     // Opens the box's context menu at a global position.
     void setContextMenuHandler(std::function<void(const QPoint &globalPos)> handler);
 
+    // CR LF and CR become LF.
     static QString normalizeLineBreaks(QString text);
 
 protected:
@@ -49,11 +61,15 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void applyColor();
+    QTextBlock checkedBlock(int index) const;
+    QString textBetween(int start, int end) const;
+    void insertAtCaret(const QString &text);
 
     FontRecord m_font;
     bool m_doubleBuffered = false;

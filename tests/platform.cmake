@@ -1,1 +1,2 @@
 zorbel_test(test_muldiv SOURCES test_muldiv.cpp LIBS zorbel_platform LABELS unit)
+zorbel_test(test_tntmemo SOURCES test_tntmemo.cpp characterrows.h LIBS zorbel_platform LABELS widget)

@@ -2,12 +2,11 @@
 
 // Building blocks for the text state tests: bytes of the component stream written by hand.
 
-#include "platform/exception.h"
+#include "messageof.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <functional>
 
 inline QByteArray hex(const char *text)
 {
@@ -38,15 +37,4 @@ inline QByteArray example()
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture example-281.dfo");
     return file.readAll();
-}
-
-// The message of the exception `f` throws; empty when it throws none.
-inline QString messageOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return QString();
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "characterrows.h"
 #include "streambytes.h"
 
 #include <csignal>
@@ -27,6 +28,8 @@ private slots:
     void writesAndReadsTheExample();
     void linesOfTheText_data();
     void linesOfTheText();
+    void everyCharacterComesBack_data();
+    void everyCharacterComesBack();
     void failurePartWayKeepsWhatWasRead_data();
     void failurePartWayKeepsWhatWasRead();
     void unopenableFile();
@@ -175,6 +178,28 @@ void TestTextState::linesOfTheText()
     auto fresh = designedMemo();
     TextState(kWindowFont).read(*fresh, filePath());
     QCOMPARE(fresh->lines(), memo->lines());
+}
+
+void TestTextState::everyCharacterComesBack_data()
+{
+    addCharacterRows();
+}
+
+void TestTextState::everyCharacterComesBack()
+{
+    QFETCH(QString, line);
+    const QStringList lines{line, QStringLiteral("second")};
+    auto memo = designedMemo();
+    memo->setLines(lines);
+    TextState(kWindowFont).write(*memo, filePath());
+    const QByteArray written = fileBytes();
+
+    auto fresh = designedMemo();
+    TextState state(kWindowFont);
+    state.read(*fresh, filePath());
+    QCOMPARE(fresh->lines(), lines);
+    state.write(*fresh, filePath());
+    QCOMPARE(fileBytes().toHex(' '), written.toHex(' '));
 }
 
 void TestTextState::failurePartWayKeepsWhatWasRead_data()

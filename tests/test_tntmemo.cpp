@@ -1,0 +1,166 @@
+#include "platform/textmeasurer.h"
+#include "platform/tntmemo.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
+
+#include "characterrows.h"
+#include "messageof.h"
+
+namespace {
+std::unique_ptr<TTntMemo> shownMemo()
+{
+    auto memo = std::make_unique<TTntMemo>();
+    memo->resize(600, 150);
+    QFont font(QStringLiteral("IPAPMincho"));
+    font.setPixelSize(60);
+    memo->setFont(font);
+    memo->show();
+    return memo;
+}
+
+// The box's own layout of its first line.
+QTextLine laidOutLine(TTntMemo &memo, int *lineCount = nullptr)
+{
+    const QTextBlock block = memo.document()->firstBlock();
+    memo.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+    if (lineCount)
+        *lineCount = block.layout()->lineCount();
+    return block.layout()->lineAt(0);
+}
+
+void sendKey(QWidget &target, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&target, &release);
+}
+
+void sendInputMethod(QWidget &target, const QString &preedit, const QString &commit,
+                     int replaceFrom = 0, int replaceLength = 0)
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit, replaceFrom, replaceLength);
+    QApplication::sendEvent(&target, &event);
+}
+} // namespace
+
+class TestTntMemo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyCharacterIsKept_data() { addCharacterRows(); }
+    void everyCharacterIsKept()
+    {
+        QFETCH(QString, line);
+        auto memo = shownMemo();
+        memo->setLines({line, QStringLiteral("second")});
+        QCOMPARE(memo->lines(), (QStringList{line, QStringLiteral("second")}));
+        QCOMPARE(memo->text(), line + QStringLiteral("\nsecond"));
+        QCOMPARE(memo->lineText(0), line);
+        QCOMPARE(memo->lineAsLaidOut(0).size(), line.size());
+        // Shown as one line of the box, as it is one line of the text.
+        QCOMPARE(memo->document()->blockCount(), 2);
+        int lineCount = 0;
+        laidOutLine(*memo, &lineCount);
+        QCOMPARE(lineCount, 1);
+        // The cut of the start-up keeps the line whole.
+        memo->setText(memo->lineText(0));
+        QCOMPARE(memo->lines(), QStringList{line});
+    }
+
+    // What the fitting measures is what the box draws: its own layout of the line.
+    void laidOutLineMeasuresAsDrawn_data() { addCharacterRows(); }
+    void laidOutLineMeasuresAsDrawn()
+    {
+        QFETCH(QString, line);
+        auto memo = shownMemo();
+        memo->setText(line);
+        const QTextLine drawn = laidOutLine(*memo);
+        const QSize box(int(std::ceil(drawn.naturalTextWidth())), int(std::ceil(drawn.height())));
+        QCOMPARE(TextMeasurer::measure(memo->font(), memo->lineAsLaidOut(0)), box);
+    }
+
+    void copyAndPasteKeepTheLine_data() { addCharacterRows(); }
+    void copyAndPasteKeepTheLine()
+    {
+        QFETCH(QString, line);
+        auto memo = shownMemo();
+        memo->setText(line);
+        memo->selectAll();
+        memo->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), line);
+        memo->setText(QStringLiteral("[]"));
+        memo->moveCursor(QTextCursor::NextCharacter);
+        memo->paste();
+        QCOMPARE(memo->lines(), QStringList{u'[' + line + u']'});
+    }
+
+    // Only CR, LF and CR LF break lines.
+    void pastedLineBreaks()
+    {
+        auto memo = shownMemo();
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\u2028b\r\nc\rd\ne\u2029f"));
+        memo->paste();
+        QCOMPARE(memo->lines(), (QStringList{"a\u2028b", "c", "d", "e\u2029f"}));
+        memo->selectAll();
+        memo->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\u2028b\nc\nd\ne\u2029f"));
+    }
+
+    void typedCharactersStayInTheLine_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("line separator") << QStringLiteral("\u2028");
+        QTest::newRow("paragraph separator") << QStringLiteral("\u2029");
+        QTest::newRow("no-break space") << QStringLiteral("\u00A0");
+        QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0");
+    }
+    void typedCharactersStayInTheLine()
+    {
+        QFETCH(QString, typed);
+        auto memo = shownMemo();
+        sendKey(*memo, QStringLiteral("a"));
+        sendKey(*memo, typed);
+        sendKey(*memo, QStringLiteral("b"));
+        QCOMPARE(memo->lines(), QStringList{u'a' + typed + u'b'});
+        QCOMPARE(memo->document()->blockCount(), 1);
+    }
+
+    void inputMethodNeverBreaksTheLine()
+    {
+        auto memo = shownMemo();
+        memo->setText(QStringLiteral("abc"));
+        memo->moveCursor(QTextCursor::End);
+        sendInputMethod(*memo, QStringLiteral("ぷ"), QStringLiteral("x\u2029y\r\nz"));
+        QCOMPARE(memo->text(), QStringLiteral("abcx\u2029yz"));
+        // The commit replaced the character before the caret; the preedit then commits.
+        sendInputMethod(*memo, QString(), QStringLiteral("\u2028"), -1, 1);
+        QCOMPARE(memo->text(), QStringLiteral("abcx\u2029y\u2028"));
+        sendInputMethod(*memo, QString(), QStringLiteral("ぷ"));
+        QCOMPARE(memo->lines(), QStringList{QStringLiteral("abcx\u2029y\u2028ぷ")});
+        // Typing after a kept character gives ordinary text, even a plain U+FFFC.
+        sendKey(*memo, QStringLiteral("\uFFFC"));
+        QCOMPARE(memo->text(), QStringLiteral("abcx\u2029y\u2028ぷ\uFFFC"));
+    }
+
+    void overlongLineIsRefused()
+    {
+        auto memo = shownMemo();
+        memo->setText(QString(TTntMemo::kMaxLineLength, u'\u2028') + QStringLiteral("x\nshort"));
+        QCOMPARE(messageOf([&] { memo->lineText(0); }), QStringLiteral("行が長すぎます"));
+        QCOMPARE(messageOf([&] { memo->lineAsLaidOut(0); }), QStringLiteral("行が長すぎます"));
+        QCOMPARE(memo->lineText(1), QStringLiteral("short"));
+    }
+};
+
+QTEST_MAIN(TestTntMemo)
+#include "test_tntmemo.moc"
