@@ -78,7 +78,9 @@ constexpr std::array<PropertyInfo, kPropertyCount> kProperties{{
     {P::FontCharset, O::Font, "Charset", K::Charset, {}, DEFAULT_CHARSET, Stored::Always},
     {P::FontColor, O::Font, "Color", K::Colour, {}, clWindowText, Stored::Always},
     {P::FontHeight, O::Font, "Height", K::Integer, {}, 0, Stored::Always},
-    {P::FontName, O::Font, "Name", K::Text8},
+    // Kept whole as stored: narrowed to the code page or cut to 31 bytes, the face name
+    // would name another font than the one chosen.
+    {P::FontName, O::Font, "Name", K::Text},
     {P::FontPitch, O::Font, "Pitch", K::Enumeration, kPitch, 0},
     {P::FontSize, O::Font, "Size", K::Integer, {}, 0, Stored::Never},
     {P::FontStyle, O::Font, "Style", K::Set, kFontStyle, 0, Stored::Always},

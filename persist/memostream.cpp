@@ -10,7 +10,6 @@
 
 namespace {
 const QString kMemoName = QStringLiteral("mem_Text");
-constexpr int kMaxFaceNameBytes = 31;
 
 [[noreturn]] void throwInvalidValue()
 {
@@ -221,28 +220,10 @@ QString readText(StreamReader &in, quint8 tag)
     return in.readTextPayload(tag);
 }
 
-// The longest start of a code page 932 string that fits `limit` bytes without splitting
-// a double-byte character.
-QByteArray cutCodePage932(const QByteArray &bytes, qsizetype limit)
+// 8-bit text properties hold what the system code page can.
+QString toCodePageText(const QString &text)
 {
-    qsizetype end = 0;
-    while (end < bytes.size()) {
-        const uchar lead = uchar(bytes[end]);
-        const qsizetype width = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
-        if (end + width > limit)
-            break;
-        end += width;
-    }
-    return bytes.left(end);
-}
-
-// 8-bit text properties hold what the system code page can; a face name at most 31 bytes.
-QString toCodePageText(const QString &text, Prop prop)
-{
-    QByteArray bytes = encode8Bit(text);
-    if (prop == Prop::FontName && bytes.size() > kMaxFaceNameBytes)
-        bytes = cutCodePage932(bytes, kMaxFaceNameBytes);
-    return decode8Bit(bytes);
+    return decode8Bit(encode8Bit(text));
 }
 
 void assignNumber(MemoState &state, Prop prop, qint32 value)
@@ -308,7 +289,7 @@ void readValue(StreamReader &in, MemoState &state, QList<PendingReference> &pend
         state.setText(info.id, readText(in, tag));
         break;
     case PropertyKind::Text8:
-        state.setText(info.id, toCodePageText(readText(in, tag), info.id));
+        state.setText(info.id, toCodePageText(readText(in, tag)));
         break;
     case PropertyKind::ComponentName:
         readText(in, tag); // the text box keeps its own name

@@ -1,3 +1,4 @@
+#include "persist/componentstream.h"
 #include "persist/memostream.h"
 #include "platform/exception.h"
 
@@ -17,6 +18,8 @@ private slots:
     void entryEncoding_data();
     void entryEncoding();
     void everyPropertyTravelsBack();
+    void eightBitTextReadBack_data();
+    void eightBitTextReadBack();
     void acceptedVariations_data();
     void acceptedVariations();
     void damagedFiles_data();
@@ -242,6 +245,39 @@ void TestMemoStream::everyPropertyTravelsBack()
                  qPrintable(propertyPath(info.id)));
     }
     QCOMPARE(back.lines, state.lines);
+}
+
+void TestMemoStream::eightBitTextReadBack_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<Prop>("prop");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read");
+
+    const QString longFace = QStringLiteral("Noto Sans CJK JP DemiLight Condensed");
+    const QString korean = QStringLiteral("Noto Sans CJK 한국어");
+    QTest::newRow("face longer than 31 bytes, whole")
+        << QByteArray("Font.Name") << Prop::FontName << longFace << longFace;
+    QTest::newRow("face outside code page 932, whole")
+        << QByteArray("Font.Name") << Prop::FontName << korean << korean;
+    QTest::newRow("ImeName narrowed to code page 932")
+        << QByteArray("ImeName") << Prop::ImeName << QStringLiteral("한국어 IME 日本") << QStringLiteral("??? IME 日本");
+    QTest::newRow("HelpKeyword narrowed to code page 932")
+        << QByteArray("HelpKeyword") << Prop::HelpKeyword << QStringLiteral("Ö") << QStringLiteral("?");
+}
+
+void TestMemoStream::eightBitTextReadBack()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(Prop, prop);
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+
+    StreamWriter value;
+    value.writeText(stored);
+    MemoState state = MemoState::designed();
+    QCOMPARE(readError(stream(entry(name, value.bytes())), state), QString());
+    QCOMPARE(state.text(prop), read);
 }
 
 void TestMemoStream::acceptedVariations_data()

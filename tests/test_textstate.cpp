@@ -30,6 +30,8 @@ private slots:
     void linesOfTheText();
     void everyCharacterComesBack_data();
     void everyCharacterComesBack();
+    void chosenFaceComesBack_data();
+    void chosenFaceComesBack();
     void failurePartWayKeepsWhatWasRead_data();
     void failurePartWayKeepsWhatWasRead();
     void unopenableFile();
@@ -198,6 +200,38 @@ void TestTextState::everyCharacterComesBack()
     TextState state(kWindowFont);
     state.read(*fresh, filePath());
     QCOMPARE(fresh->lines(), lines);
+    state.write(*fresh, filePath());
+    QCOMPARE(fileBytes().toHex(' '), written.toHex(' '));
+}
+
+void TestTextState::chosenFaceComesBack_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::newRow("longer than 31 bytes") << QStringLiteral("Noto Sans CJK JP DemiLight Condensed");
+    QTest::newRow("Japanese, 42 bytes in code page 932")
+        << QStringLiteral("ＭＳ Ｐ明朝 とても長い書体の名前です");
+    QTest::newRow("outside code page 932") << QStringLiteral("Noto Sans CJK 한국어");
+    QTest::newRow("umlaut and emoji") << QStringLiteral("Zörbel ") + QString::fromUcs4(U"\U0001F600");
+}
+
+// The face is kept whole, so the box shows after a restart the font that was chosen, and
+// saving again gives the same file.
+void TestTextState::chosenFaceComesBack()
+{
+    QFETCH(QString, face);
+    auto memo = designedMemo();
+    FontRecord font = memo->fontRecord();
+    font.name = face;
+    memo->setFontRecord(font);
+    memo->setText(QStringLiteral("abc"));
+    TextState(kWindowFont).write(*memo, filePath());
+    const QByteArray written = fileBytes();
+
+    auto fresh = designedMemo();
+    TextState state(kWindowFont);
+    state.read(*fresh, filePath());
+    QCOMPARE(fresh->fontRecord().name, face);
+    QCOMPARE(fresh->font().family(), memo->font().family());
     state.write(*fresh, filePath());
     QCOMPARE(fileBytes().toHex(' '), written.toHex(' '));
 }
