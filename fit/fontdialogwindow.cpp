@@ -42,30 +42,12 @@ constexpr StyleEntry kStyles[] = {
     {"太字 斜体", true, true},
 };
 
-struct ColorLabel
+// A colour with a name shows its Japanese name; any other, which the user mixed, its value.
+QString colorItemLabel(TColor color)
 {
-    const char *ident;
-    const char *label;
-};
-
-constexpr ColorLabel kColorLabels[] = {
-    {"clBlack", "黒"},        {"clMaroon", "マルーン"}, {"clGreen", "緑"},
-    {"clOlive", "オリーブ"},  {"clNavy", "ネイビー"},   {"clPurple", "紫"},
-    {"clTeal", "ティール"},   {"clGray", "灰色"},       {"clSilver", "シルバー"},
-    {"clRed", "赤"},          {"clLime", "ライム"},     {"clYellow", "黄"},
-    {"clBlue", "青"},         {"clFuchsia", "赤紫"},    {"clAqua", "水色"},
-    {"clWhite", "白"},
-};
-
-QString colorLabel(TColor color)
-{
-    const std::optional<QString> ident = colorToIdent(color);
-    if (!ident)
-        return toQColor(color, QPalette()).name().toUpper();
-    for (const auto &entry : kColorLabels)
-        if (*ident == QLatin1String(entry.ident))
-            return QString::fromUtf8(entry.label);
-    return *ident;
+    if (const std::optional<QString> label = colorLabel(color))
+        return *label;
+    return QStringLiteral("カスタム (%1)").arg(toQColor(color, QPalette()).name().toUpper());
 }
 
 // The size a font record shows as. A cell height or the default height has no size of
@@ -255,7 +237,7 @@ int FontDialogWindow::addColorItem(TColor color, int position)
 {
     QPixmap swatch(16, 12);
     swatch.fill(toQColor(color, palette()));
-    m_colors->insertItem(position, QIcon(swatch), colorLabel(color), int(color));
+    m_colors->insertItem(position, QIcon(swatch), colorItemLabel(color), int(color));
     return position;
 }
 

@@ -5,30 +5,60 @@
 namespace {
 constexpr TColor sys(int index) { return qint32(0xFF000000u | unsigned(index)); }
 
+// The identifier a file stores, the value, and the Japanese name the interface shows.
 constexpr std::array<NamedColor, 52> kColors{{
-    {"clBlack", 0x00000000},   {"clMaroon", 0x00000080}, {"clGreen", 0x00008000},
-    {"clOlive", 0x00008080},   {"clNavy", 0x00800000},   {"clPurple", 0x00800080},
-    {"clTeal", 0x00808000},    {"clGray", 0x00808080},   {"clSilver", 0x00C0C0C0},
-    {"clRed", 0x000000FF},     {"clLime", 0x0000FF00},   {"clYellow", 0x0000FFFF},
-    {"clBlue", 0x00FF0000},    {"clFuchsia", 0x00FF00FF}, {"clAqua", 0x00FFFF00},
-    {"clWhite", 0x00FFFFFF},   {"clMoneyGreen", 0x00C0DCC0}, {"clSkyBlue", 0x00F0CAA6},
-    {"clCream", 0x00F0FBFF},   {"clMedGray", 0x00A4A0A0},
-    {"clActiveBorder", sys(0x0A)}, {"clActiveCaption", sys(0x02)},
-    {"clAppWorkSpace", sys(0x0C)}, {"clBackground", sys(0x01)},
-    {"clBtnFace", sys(0x0F)},      {"clBtnHighlight", sys(0x14)},
-    {"clBtnShadow", sys(0x10)},    {"clBtnText", sys(0x12)},
-    {"clCaptionText", sys(0x09)},  {"clDefault", 0x20000000},
-    {"clGradientActiveCaption", sys(0x1B)}, {"clGradientInactiveCaption", sys(0x1C)},
-    {"clGrayText", sys(0x11)},     {"clHighlight", sys(0x0D)},
-    {"clHighlightText", sys(0x0E)}, {"clHotLight", sys(0x1A)},
-    {"clInactiveBorder", sys(0x0B)}, {"clInactiveCaption", sys(0x03)},
-    {"clInactiveCaptionText", sys(0x13)}, {"clInfoBk", sys(0x18)},
-    {"clInfoText", sys(0x17)},     {"clMenu", sys(0x04)},
-    {"clMenuBar", sys(0x1E)},      {"clMenuHighlight", sys(0x1D)},
-    {"clMenuText", sys(0x07)},     {"clNone", 0x1FFFFFFF},
-    {"clScrollBar", sys(0x00)},    {"cl3DDkShadow", sys(0x15)},
-    {"cl3DLight", sys(0x16)},      {"clWindow", sys(0x05)},
-    {"clWindowFrame", sys(0x06)},  {"clWindowText", sys(0x08)},
+    {"clBlack",                   0x00000000, "黒"},
+    {"clMaroon",                  0x00000080, "マルーン"},
+    {"clGreen",                   0x00008000, "緑"},
+    {"clOlive",                   0x00008080, "オリーブ"},
+    {"clNavy",                    0x00800000, "ネイビー"},
+    {"clPurple",                  0x00800080, "紫"},
+    {"clTeal",                    0x00808000, "ティール"},
+    {"clGray",                    0x00808080, "灰色"},
+    {"clSilver",                  0x00C0C0C0, "シルバー"},
+    {"clRed",                     0x000000FF, "赤"},
+    {"clLime",                    0x0000FF00, "ライム"},
+    {"clYellow",                  0x0000FFFF, "黄"},
+    {"clBlue",                    0x00FF0000, "青"},
+    {"clFuchsia",                 0x00FF00FF, "赤紫"},
+    {"clAqua",                    0x00FFFF00, "水色"},
+    {"clWhite",                   0x00FFFFFF, "白"},
+    {"clMoneyGreen",              0x00C0DCC0, "マネーグリーン"},
+    {"clSkyBlue",                 0x00F0CAA6, "スカイブルー"},
+    {"clCream",                   0x00F0FBFF, "クリーム"},
+    {"clMedGray",                 0x00A4A0A0, "ミディアムグレー"},
+    {"clActiveBorder",            sys(0x0A),  "アクティブなウィンドウの枠"},
+    {"clActiveCaption",           sys(0x02),  "アクティブなタイトル バー"},
+    {"clAppWorkSpace",            sys(0x0C),  "アプリケーションの作業領域"},
+    {"clBackground",              sys(0x01),  "デスクトップ"},
+    {"clBtnFace",                 sys(0x0F),  "ボタンの表面"},
+    {"clBtnHighlight",            sys(0x14),  "ボタンの明るい縁"},
+    {"clBtnShadow",               sys(0x10),  "ボタンの影"},
+    {"clBtnText",                 sys(0x12),  "ボタンの文字"},
+    {"clCaptionText",             sys(0x09),  "タイトル バーの文字"},
+    {"clDefault",                 0x20000000, "既定の色"},
+    {"clGradientActiveCaption",   sys(0x1B),  "アクティブなタイトル バーのグラデーション"},
+    {"clGradientInactiveCaption", sys(0x1C),  "非アクティブなタイトル バーのグラデーション"},
+    {"clGrayText",                sys(0x11),  "淡色表示の文字"},
+    {"clHighlight",               sys(0x0D),  "選択された項目"},
+    {"clHighlightText",           sys(0x0E),  "選択された項目の文字"},
+    {"clHotLight",                sys(0x1A),  "ハイパーリンク"},
+    {"clInactiveBorder",          sys(0x0B),  "非アクティブなウィンドウの枠"},
+    {"clInactiveCaption",         sys(0x03),  "非アクティブなタイトル バー"},
+    {"clInactiveCaptionText",     sys(0x13),  "非アクティブなタイトル バーの文字"},
+    {"clInfoBk",                  sys(0x18),  "ヒントの背景"},
+    {"clInfoText",                sys(0x17),  "ヒントの文字"},
+    {"clMenu",                    sys(0x04),  "メニュー"},
+    {"clMenuBar",                 sys(0x1E),  "メニュー バー"},
+    {"clMenuHighlight",           sys(0x1D),  "選択されたメニュー項目"},
+    {"clMenuText",                sys(0x07),  "メニューの文字"},
+    {"clNone",                    0x1FFFFFFF, "なし"},
+    {"clScrollBar",               sys(0x00),  "スクロール バー"},
+    {"cl3DDkShadow",              sys(0x15),  "立体表示の濃い影"},
+    {"cl3DLight",                 sys(0x16),  "立体表示の明るい面"},
+    {"clWindow",                  sys(0x05),  "ウィンドウの背景"},
+    {"clWindowFrame",             sys(0x06),  "ウィンドウの枠"},
+    {"clWindowText",              sys(0x08),  "ウィンドウの文字"},
 }};
 
 // Palette role standing in for each system colour index 0..30.
@@ -76,6 +106,14 @@ std::optional<QString> colorToIdent(TColor value)
     for (const auto &c : kColors)
         if (c.value == value)
             return QString::fromLatin1(c.name);
+    return std::nullopt;
+}
+
+std::optional<QString> colorLabel(TColor value)
+{
+    for (const auto &c : kColors)
+        if (c.value == value)
+            return QString::fromUtf8(c.label);
     return std::nullopt;
 }
 

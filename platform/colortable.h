@@ -22,8 +22,9 @@ constexpr TColor clDefault = 0x20000000;
 
 struct NamedColor
 {
-    const char *name;
+    const char *name;  // the identifier the files store
     TColor value;
+    const char *label; // what the interface shows, in Japanese (UTF-8)
 };
 
 // The 52 colour identifiers; writing takes the first row whose value matches.
@@ -33,6 +34,8 @@ std::span<const NamedColor> basicColors();
 
 std::optional<QString> colorToIdent(TColor value);
 std::optional<TColor> identToColor(const QString &name); // name compared without case
+// The Japanese name of a colour that has an identifier; identifiers never show.
+std::optional<QString> colorLabel(TColor value);
 
 // The colour to draw with; system colours come from the palette.
 QColor toQColor(TColor value, const QPalette &palette);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -454,6 +456,45 @@ private slots:
             pressOk(window);
         }));
         compareFonts(dialog.Font, opened);
+    }
+
+    // The colour list shows names a person reads: every colour that has an identifier
+    // has a Japanese name of its own, and no identifier shows.
+    void everyColourHasAJapaneseName()
+    {
+        QSet<QString> seen;
+        for (const NamedColor &named : colorNames()) {
+            const std::optional<QString> label = colorLabel(named.value);
+            QVERIFY2(label && !label->isEmpty(), named.name);
+            QVERIFY2(!label->contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                     qPrintable(*label));
+            QVERIFY2(!seen.contains(*label), qPrintable(*label));
+            seen.insert(*label);
+        }
+        QCOMPARE(seen.size(), 52);
+        QVERIFY(!colorLabel(0x00563412));
+    }
+
+    void colourListShowsNoIdentifier_data()
+    {
+        QTest::addColumn<TColor>("color");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the designed window text colour") << clWindowText << QStringLiteral("ウィンドウの文字");
+        QTest::newRow("a basic colour") << clRed << QStringLiteral("赤");
+        QTest::newRow("another named colour") << TColor(0x00C0DCC0) << QStringLiteral("マネーグリーン");
+        QTest::newRow("no colour") << clNone << QStringLiteral("なし");
+        QTest::newRow("a mixed colour") << TColor(0x00563412) << QStringLiteral("カスタム (#123456)");
+    }
+    void colourListShowsNoIdentifier()
+    {
+        QFETCH(TColor, color);
+        QFETCH(QString, shown);
+        FontDialogWindow window(font(kIpaGothic, -16, SHIFTJIS_CHARSET, color));
+        QComboBox *colors = child<QComboBox>(window, "colorBox");
+        QCOMPARE(TColor(colors->currentData().toInt()), color);
+        QCOMPARE(colors->currentText(), shown);
+        for (int i = 0; i < colors->count(); ++i)
+            QVERIFY2(!identToColor(colors->itemText(i)), qPrintable(colors->itemText(i)));
     }
 
     void customColor_data()
