@@ -8,6 +8,25 @@ bool sameFaceName(const QString &a, const QString &b)
     return locale.toLower(a) == locale.toLower(b);
 }
 
+QString plainFamilyName(const QString &listed)
+{
+    if (!listed.endsWith(u']'))
+        return listed;
+    const qsizetype foundry = listed.lastIndexOf(QLatin1String(" ["));
+    return foundry > 0 ? listed.left(foundry) : listed;
+}
+
+QStringList uniqueFamilies(const QStringList &listed)
+{
+    QStringList families;
+    for (const QString &family : listed) {
+        const QString plain = plainFamilyName(family);
+        if (!families.contains(plain))
+            families.append(plain);
+    }
+    return families;
+}
+
 static int styleBits(const DialogChoice &choice)
 {
     int style = 0;

@@ -194,14 +194,15 @@ DialogChoice FontDialogWindow::choice() const
 
 void FontDialogWindow::fillFaces()
 {
-    QStringList families;
+    QStringList qtFamilies;
     for (const QString &family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family))
-            families.append(family);
+            qtFamilies.append(family);
+    QStringList families = uniqueFamilies(qtFamilies);
     // The face the dialog opens on is listed even when it is only a substituted name.
     QString current = m_opened.name;
     const auto listed = std::find_if(families.cbegin(), families.cend(), [&](const QString &f) {
-        return sameFaceName(f, current);
+        return sameFaceName(f, current) || sameFaceName(f, plainFamilyName(current));
     });
     if (listed != families.cend())
         current = *listed;

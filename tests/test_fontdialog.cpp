@@ -6,12 +6,15 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+#include <QtEndian>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -135,6 +138,26 @@ void selectFace(FontDialogWindow &window, const QString &face)
     const QList<QListWidgetItem *> found = faces->findItems(face, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(face + QStringLiteral(" is not listed")));
     faces->setCurrentItem(found.first());
+}
+
+// A copy of an installed font file that names another maker in its OS/2 table: the same
+// family from a second foundry, as Qt then lists it twice.
+QByteArray fromAnotherFoundry(const QString &fontFile, const char vendor[4])
+{
+    QFile file(fontFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray font = file.readAll();
+    if (font.size() < 12)
+        return {};
+    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tables && 12 + 16 * (i + 1) <= font.size(); ++i) {
+        const char *record = font.constData() + 12 + 16 * i;
+        const qsizetype os2 = qFromBigEndian<quint32>(record + 8);
+        if (QByteArrayView(record, 4) == "OS/2" && os2 + 62 <= font.size())
+            return font.replace(os2 + 58, 4, QByteArray(vendor, 4)); // achVendID
+    }
+    return {};
 }
 
 QList<int> offeredCharsets(FontDialogWindow &window)
@@ -495,6 +518,62 @@ private slots:
         QCOMPARE(colors->currentText(), shown);
         for (int i = 0; i < colors->count(); ++i)
             QVERIFY2(!identToColor(colors->itemText(i)), qPrintable(colors->itemText(i)));
+    }
+
+    void plainFamilyName_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("foundry dropped") << "P052 [urw]" << "P052";
+        QTest::newRow("a foundry of capitals") << "P052 [UKWN]" << "P052";
+        QTest::newRow("a foundry ending in a space") << "IPAGothic [IPA ]" << "IPAGothic";
+        QTest::newRow("a plain name") << "DejaVu Sans" << "DejaVu Sans";
+        QTest::newRow("Japanese") << "ＭＳ Ｐ明朝" << "ＭＳ Ｐ明朝";
+        QTest::newRow("brackets inside the name stay") << "Foo [Bold] Sans" << "Foo [Bold] Sans";
+        QTest::newRow("only the last bracket is the foundry")
+            << "Foo [Bold] Sans [urw]" << "Foo [Bold] Sans";
+        QTest::newRow("no space, no foundry") << "Name[x]" << "Name[x]";
+        QTest::newRow("nothing before the bracket") << " [urw]" << " [urw]";
+    }
+    void plainFamilyName()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QString, plain);
+        QCOMPARE(::plainFamilyName(listed), plain);
+        QCOMPARE(uniqueFamilies({listed, plain, listed}), QStringList{plain});
+    }
+
+    // Installed twice, from two foundries, IPAGothic is listed by Qt as "IPAGothic [IPA ]"
+    // and "IPAGothic [ZRBL]"; the face list holds it once, as "IPAGothic".
+    void familyOfTwoFoundriesListedOnce_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("chosen from another face") << kDejaVu;
+        QTest::newRow("opened on a name with its foundry") << QStringLiteral("IPAGothic [ZRBL]");
+    }
+    void familyOfTwoFoundriesListedOnce()
+    {
+        QFETCH(QString, opened);
+        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("fonts/opentype/ipafont-gothic/ipag.ttf"));
+        QVERIFY2(!file.isEmpty(), "ipag.ttf of fonts-ipafont-gothic is not installed");
+        const int id = QFontDatabase::addApplicationFontFromData(fromAnotherFoundry(file, "ZRBL"));
+        QVERIFY(id >= 0);
+        const auto removeFont = qScopeGuard([id] { QFontDatabase::removeApplicationFont(id); });
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("IPAGothic [ZRBL]")));
+
+        TFontDialog dialog;
+        dialog.Font = font(opened, -16, SHIFTJIS_CHARSET, clBlack);
+        QVERIFY(runDialog(dialog, [&](FontDialogWindow &window) {
+            QListWidget *faces = child<QListWidget>(window, "faceList");
+            QCOMPARE(faces->findItems(QStringLiteral("IPAGothic"), Qt::MatchStartsWith).size(), 1);
+            QCOMPARE(faces->findItems(QStringLiteral(" ["), Qt::MatchContains).size(), 0);
+            selectFace(window, kIpaGothic);
+            QCOMPARE(offeredCharsets(window).count(SHIFTJIS_CHARSET), 1);
+            pressOk(window);
+        }));
+        QCOMPARE(dialog.Font.name, kIpaGothic);
+        QCOMPARE(dialog.Font.charset, SHIFTJIS_CHARSET);
     }
 
     void customColor_data()
