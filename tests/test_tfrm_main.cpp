@@ -3,6 +3,7 @@
 #include "platform/exception.h"
 #include "platform/tntlabel.h"
 #include "platform/tntmemo.h"
+#include "stubopener.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -135,6 +136,34 @@ private slots:
         Tfrm_Main w(r.steps());
         QVERIFY(errors.isEmpty());
         QCOMPARE(w.mem_Text->lines().size(), 1);
+    }
+
+    // The search and the fitting take the line the box holds: a no-break space and U+2028
+    // are searched as themselves, and U+2028 is measured as the box draws it, as nothing,
+    // like a plain U+FFFC, not as the end of the line.
+    void searchAndFitTakeTheLineAsHeld()
+    {
+        StubOpener stub;
+        Tfrm_Main w{StateSteps{}};
+        w.resize(400, 200);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.mem_Text->setText(QStringLiteral("日本\u00A0語の文\u2028日本語の文"));
+        QVERIFY(w.act_Google->execute());
+        QTRY_COMPARE(stub.calls().size(), 1);
+        QVERIFY2(stub.calls()[0].value(0).endsWith(
+                     QStringLiteral("%E6%97%A5%E6%9C%AC%C2%A0%E8%AA%9E%E3%81%AE%E6%96%87%E2%80%A8"
+                                    "%E6%97%A5%E6%9C%AC%E8%AA%9E%E3%81%AE%E6%96%87")),
+                 qPrintable(stub.calls()[0].value(0)));
+
+        QVERIFY(w.act_MaxFont->execute());
+        const QString separated = w.sizePanelText();
+        w.mem_Text->setText(QStringLiteral("日本\u00A0語の文\uFFFC日本語の文"));
+        QVERIFY(w.act_MaxFont->execute());
+        QCOMPARE(separated, w.sizePanelText());
+        w.mem_Text->setText(QStringLiteral("日本\u00A0語の文"));
+        QVERIFY(w.act_MaxFont->execute());
+        QVERIFY2(w.sizePanelText() != separated, "the half line fits at the same size as the whole");
     }
 
     void closeSavesBothInOrder()
