@@ -149,7 +149,6 @@ void Tfrm_Main::createMenus()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    connect(MainMenu1, &QMenuBar::hovered, this, [] { ApplicationHint::instance().setText({}); });
     const auto handlers = [this](const QString &item) { return handlerFor(item); };
     for (const MenuSpec &row : kMainMenuSpec) {
         QMenu *qmenu = MainMenu1->addMenu(QString::fromUtf8(row.caption));
@@ -178,12 +177,15 @@ std::function<void()> Tfrm_Main::handlerFor(const QString &itemName)
     return {};
 }
 
-// The highlighted item's hint goes to the status line; closing the menu empties it.
+// Each item carries the long half of its hint as its status tip. Qt sends that tip to the
+// status line wherever the highlight goes, by mouse or by key, and an empty one when it
+// leaves the items or lands on a menu title. (QMenu::hovered cannot stand in: for a
+// drop-down of the menu bar Qt emits the bar's hovered too, for the same item.) Closing the
+// menu empties the line.
 void Tfrm_Main::connectHints(QMenu *menu)
 {
-    connect(menu, &QMenu::hovered, this, [](QAction *qaction) {
-        ApplicationHint::instance().setText(longHint(qaction->property("hint").toString()));
-    });
+    for (QAction *qaction : menu->actions())
+        qaction->setStatusTip(longHint(qaction->property("hint").toString()));
     connect(menu, &QMenu::aboutToHide, this, [] { ApplicationHint::instance().setText({}); });
 }
 

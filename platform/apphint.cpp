@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +41,12 @@ QString ApplicationHint::hintOf(const QWidget *widget)
 bool ApplicationHint::eventFilter(QObject *, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::StatusTip:
+        // Menus send one whenever their highlight moves, by mouse or by key, and an empty
+        // one when it leaves the items or the menu closes. Taken here, so that no status
+        // bar also shows it as a message.
+        setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
     case QEvent::Enter:
     case QEvent::Leave:
     case QEvent::MouseMove:

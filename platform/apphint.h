@@ -6,10 +6,11 @@
 
 class QWidget;
 
-// The application's one current hint: the long half of the highlighted menu item's hint
-// while a menu is open, else, at idle time, that of the widget under the mouse pointer or
-// its nearest parent with one, in any window of the program. Widgets carry their hint as
-// the dynamic property "hint".
+// The application's one current hint: the status tip of the highlighted menu item while a
+// menu is open (menu items carry the long half of their hint as their status tip), else,
+// at idle time, the long half of the hint of the widget under the mouse pointer or its
+// nearest parent with one, in any window of the program. Widgets carry their hint as the
+// dynamic property "hint".
 class ApplicationHint : public QObject
 {
     Q_OBJECT

@@ -5,8 +5,12 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // At idle time the status line shows the hint of the widget under the pointer, in any
 // window of the program.
@@ -48,6 +52,37 @@ private slots:
         QTRY_COMPARE(main.hintPanelText(), QString());
         hover(main.mem_Text); // nothing in the main window has a hint
         QTRY_COMPARE(main.hintPanelText(), QString());
+    }
+
+    // A menu item's status tip becomes the hint whenever the highlight reaches the item, here
+    // by an access letter: one that several items share moves the highlight among them; one
+    // of a single item highlights and chooses it, and the menu closes, emptying the hint.
+    void accessLettersMoveTheHint()
+    {
+        QMenu menu;
+        menu.addAction(u"&Copy"_s)->setStatusTip(u"copy tip"_s);
+        menu.addAction(u"&Cut"_s)->setStatusTip(u"cut tip"_s);
+        QAction *paste = menu.addAction(u"&Paste"_s);
+        paste->setStatusTip(u"paste tip"_s);
+        QSignalSpy chosen(paste, &QAction::triggered);
+        menu.popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        ApplicationHint &hint = ApplicationHint::instance();
+        QSignalSpy changes(&hint, &ApplicationHint::changed);
+
+        QTest::keyClick(&menu, Qt::Key_C);
+        QCOMPARE(hint.text(), u"copy tip"_s);
+        QTest::keyClick(&menu, Qt::Key_C);
+        QCOMPARE(hint.text(), u"cut tip"_s);
+        QTest::keyClick(&menu, Qt::Key_C);
+        QCOMPARE(hint.text(), u"copy tip"_s);
+        QTest::keyClick(&menu, Qt::Key_P);
+        QCOMPARE(chosen.size(), 1);
+        QVERIFY(!menu.isVisible());
+        QStringList seen;
+        for (const QList<QVariant> &change : changes)
+            seen << change.at(0).toString();
+        QCOMPARE(seen, (QStringList{u"copy tip"_s, u"cut tip"_s, u"copy tip"_s, u"paste tip"_s, QString()}));
     }
 };
 

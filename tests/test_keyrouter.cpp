@@ -1,4 +1,5 @@
 #include "app/menus.h"
+#include "app/statusbar.h"
 #include "app/tfrm_main.h"
 #include "platform/apphint.h"
 #include "platform/errorbox.h"
@@ -6,12 +7,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 Q_DECLARE_METATYPE(RouteResult::Taker)
+
+using namespace Qt::StringLiterals;
 
 class TestKeyRouter : public QObject
 {
@@ -26,6 +32,67 @@ private:
             if (m->name == QLatin1String(name))
                 return m;
         return nullptr;
+    }
+
+
+    // One step of a person at the menus: a key as the window receives it ("Alt" alone puts
+    // the bar in keyboard mode; "Menu" is the menu key's request as the platform delivers
+    // it), "hover X" for the pointer over item X of the open menu ("hover outside" beside
+    // it), or "click T" on the title of menu T.
+    void perform(const QString &step)
+    {
+        QWindow *window = w->windowHandle();
+        auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (step.startsWith(u"hover "_s)) {
+            if (!open)
+                return;
+            QAction *item = open->findChild<QAction *>(step.mid(6), Qt::FindDirectChildrenOnly);
+            QTest::mouseMove(open, item ? open->actionGeometry(item).center()
+                                        : QPoint(open->width() + 20, open->height() / 2));
+        } else if (step.startsWith(u"click "_s)) {
+            auto *menu = w->MainMenu1->findChild<QMenu *>(step.mid(6));
+            QTest::mouseClick(w->MainMenu1, Qt::LeftButton, {},
+                              w->MainMenu1->actionGeometry(menu->menuAction()).center());
+        } else if (step == u"Menu"_s) {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, {}, w->mem_Text->mapToGlobal(QPoint()));
+            QApplication::sendEvent(w->mem_Text, &event);
+        } else if (step == u"Alt"_s) {
+            QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(window, Qt::Key_Alt);
+        } else {
+            const QKeyCombination key = QKeySequence::fromString(step)[0];
+            QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        }
+    }
+
+    // The first panel's text after each step. A step that opens the context menu returns
+    // only once the menu has closed, so the steps after it go on from inside the menu's
+    // own loop. Any menu still open at the end is closed.
+    QStringList panelsAfter(const QStringList &steps)
+    {
+        QStringList panels;
+        qsizetype next = 0;
+        const auto runRest = [&] {
+            while (next < steps.size()) {
+                perform(steps.at(next++));
+                if (panels.size() < next) // not yet taken from inside a menu it opened
+                    panels.append(w->hintPanelText());
+            }
+            while (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        };
+        QTimer goOn;
+        goOn.setSingleShot(true);
+        goOn.setInterval(0);
+        connect(&goOn, &QTimer::timeout, this, [&] {
+            panels.append(w->hintPanelText());
+            runRest();
+        });
+        QMenu *popup = w->PopupMenu1()->qmenu;
+        const QMetaObject::Connection opened = connect(popup, &QMenu::aboutToShow, &goOn, qOverload<>(&QTimer::start));
+        runRest();
+        disconnect(opened);
+        return panels;
     }
 
 private slots:
@@ -211,6 +278,52 @@ private slots:
         QCOMPARE(w->hintPanelText(), hint);
         m->qmenu->hide();
         QCOMPARE(w->hintPanelText(), QString()); // closing the menu empties the line
+    }
+
+    // The line follows the highlight however it moves, by key or by mouse, in the menus of
+    // the bar and in the context menu. Greyed items (copy, with nothing selected) show theirs.
+    void hintFollowsTheHighlight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("panels");
+        const QString exit = u"アプリケーションを終了する"_s, copy = u"選択範囲をクリップボードにコピー"_s,
+                      paste = u"クリップボードの内容を貼り付ける"_s, selectAll = u"ドキュメント全体を選択する"_s,
+                      clear = u"文字列をクリアする"_s, maxFont = u"最大のフォントにする"_s,
+                      font = u"フォントの選択"_s, manual = u"取扱説明書を表示する"_s, none;
+        QTest::newRow("Down and Up in File, round the ends")
+            << QString() << QStringList{u"Alt+F"_s, u"Down"_s, u"Down"_s, u"Up"_s, u"Esc"_s, u"Esc"_s}
+            << QStringList{none, exit, none, exit, none, none};
+        QTest::newRow("Right and Left along the bar")
+            << QString() << QStringList{u"Alt+F"_s, u"Right"_s, u"Right"_s, u"Right"_s, u"Right"_s, u"Left"_s, u"Left"_s}
+            << QStringList{none, copy, maxFont, manual, none, manual, maxFont};
+        QTest::newRow("the bar by Alt alone, then a title's letter")
+            << QString() << QStringList{u"Alt"_s, u"Right"_s, u"Down"_s, u"Down"_s, u"Esc"_s, u"H"_s, u"Esc"_s, u"Esc"_s}
+            << QStringList{none, none, copy, paste, none, manual, none, none};
+        QTest::newRow("an item's letter chooses it and the menu closes")
+            << u"abc"_s << QStringList{u"Alt+E"_s, u"Down"_s, u"A"_s}
+            << QStringList{copy, paste, none};
+        QTest::newRow("the mouse in a menu of the bar")
+            << QString() << QStringList{u"click F1"_s, u"hover X1"_s, u"hover N2"_s, u"hover X1"_s, u"hover outside"_s, u"Up"_s, u"Esc"_s}
+            << QStringList{none, exit, none, exit, none, exit, none};
+        QTest::newRow("context menu by Shift+F10")
+            << QString() << QStringList{u"Shift+F10"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Up"_s, u"Esc"_s}
+            << QStringList{none, maxFont, font, copy, font, none};
+        QTest::newRow("context menu by the menu key, keys and mouse")
+            << u"abc"_s << QStringList{u"Menu"_s, u"Up"_s, u"Up"_s, u"hover M2"_s, u"Down"_s, u"hover outside"_s, u"Up"_s, u"Esc"_s}
+            << QStringList{none, clear, selectAll, maxFont, font, none, clear, none};
+    }
+    void hintFollowsTheHighlight()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, panels);
+        w->mem_Text->setText(text);
+        ApplicationHint::instance().setText(QString());
+        QStringList messages; // the bar's own message would show through the panels
+        connect(w->StatusBar1, &QStatusBar::messageChanged, this, [&](const QString &m) { messages << m; });
+        QCOMPARE(panelsAfter(steps), panels);
+        QCOMPARE(messages.filter(QRegularExpression(u"."_s)), QStringList());
     }
 
     // A command that fails from a menu shows the error box and the program goes on.
