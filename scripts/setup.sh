@@ -10,6 +10,7 @@ PACKAGES=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils libx11-dev imagemagick
+  dbus-daemon at-spi2-core
 )
 
 missing=()

@@ -7,11 +7,14 @@ set -euo pipefail
 
 E2E_DIR=$(mktemp -d)
 XVFB_PID=""
+DBUS_PID=""
 APP_PID=""
 APP_WINDOW=""
 
 cleanup() {
   [[ -n "$APP_PID" ]] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  # The accessibility bus that the program started on it ends with the session bus.
+  [[ -n "$DBUS_PID" ]] && kill "$DBUS_PID" 2>/dev/null
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   rm -rf "$E2E_DIR"
 }
@@ -128,3 +131,50 @@ zorbel_windows() { xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null | 
 # The text state file as lines of key=value.
 dump_state() { "$DFOTOOL" dump "$APP_HOME/zorbel.dfo"; }
 state_value() { dump_state | sed -n "s/^$1=//p"; }
+
+# A session bus of the test's own, on which the program starts the desktop's accessibility
+# bus (AT-SPI), always on here. Through it a11ydump reads what the program shows, as
+# assistive tools do.
+start_a11y() {
+  : "${A11YDUMP:?path of the built a11ydump}"
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+    3>"$E2E_DIR/bus.address" 4>"$E2E_DIR/bus.pid" 2>/dev/null || fail "no session bus"
+  DBUS_PID=$(cat "$E2E_DIR/bus.pid")
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# The program's objects as assistive tools see them: a line each, "role<TAB>name",
+# indented by depth. Fails until the program has joined the accessibility bus.
+a11y_tree() { "$A11YDUMP" Zorbel 2>/dev/null; }
+
+wait_a11y() {
+  for _ in $(seq 100); do
+    a11y_tree >/dev/null && return 0
+    sleep 0.05
+  done
+  fail "zorbel did not join the accessibility bus"
+}
+
+# The texts of the status bar's panels, a line each.
+status_panels() {
+  local tree
+  tree=$(a11y_tree) || fail "zorbel is not on the accessibility bus"
+  awk -F'\t' '
+    { match($0, /^ */); depth = RLENGTH }
+    inside && depth <= bar { inside = 0 }
+    inside && $1 ~ /label$/ { print substr($0, index($0, "\t") + 1) }
+    $1 ~ /^ *status bar$/ { inside = 1; bar = depth }' <<<"$tree"
+}
+
+# Waits up to 2 seconds for the first panel, the hint, to read $1.
+expect_hint() {
+  local hint=""
+  for _ in $(seq 40); do
+    hint=$(status_panels | sed -n 1p)
+    [[ "$hint" == "$1" ]] && return 0
+    sleep 0.05
+  done
+  fail "${2:-hint}: the first panel reads '$hint', expected '$1'"
+}
