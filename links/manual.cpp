@@ -58,7 +58,7 @@ void openManual(const QString &appDir)
     {
         // The opener is waited on for a moment.
         HourglassCursor hourglass;
-        result = shellOpen(manualPath(appDir), OpenerWait::Bounded);
+        result = shellOpenFile(manualPath(appDir));
     }
     if (result.opened)
         return;

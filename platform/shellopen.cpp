@@ -1,5 +1,6 @@
 #include "platform/shellopen.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -108,5 +109,18 @@ ShellOpenResult shellOpen(const QString &target, OpenerWait wait, std::chrono::m
     result.opened = result.code == 0;
     if (!result.opened)
         result.reason = shellErrorText(result.code);
+    return result;
+}
+
+// The desktop's openers (gio, kde-open, exo-open behind xdg-open) exit 4 on every failure,
+// so their status cannot tell a missing file. The file is looked at only after the open
+// has failed, so the open itself is always tried first.
+ShellOpenResult shellOpenFile(const QString &path, std::chrono::milliseconds bound)
+{
+    ShellOpenResult result = shellOpen(path, OpenerWait::Bounded, bound);
+    if (!result.opened && !QFileInfo::exists(path)) {
+        result.code = ERROR_FILE_NOT_FOUND;
+        result.reason = shellErrorText(ERROR_FILE_NOT_FOUND);
+    }
     return result;
 }

@@ -24,6 +24,11 @@ struct ShellOpenResult
 ShellOpenResult shellOpen(const QString &target, OpenerWait wait,
                           std::chrono::milliseconds bound = kOpenerBound);
 
+// Opens a local file, waiting on the opener within the bound. A failure is reported as a
+// missing file whenever the file is not there once the open has failed, as the Windows
+// shell names it, whatever the desktop's opener said.
+ShellOpenResult shellOpenFile(const QString &path, std::chrono::milliseconds bound = kOpenerBound);
+
 // The failure numbers, named as the Windows shell names them.
 inline constexpr int ERROR_FILE_NOT_FOUND = 2;
 inline constexpr int SE_ERR_ASSOCINCOMPLETE = 27;

@@ -54,13 +54,44 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // The manual is there, but nothing can open it.
     void noOpener()
     {
         StubOpener none({}, StubOpener::None);
         QTemporaryDir appDir;
+        QFile manual(manualPath(appDir.path() + u'/'));
+        QVERIFY(manual.open(QIODevice::WriteOnly));
+        manual.close();
         openManual(appDir.path() + u'/');
         QCOMPARE(m_boxes, QStringList{u"取扱説明書を表示できませんでした。Code=31\r\n"
                                       u"指定されたファイルには、この操作に関連付けられたアプリケーションがありません。"_s});
+    }
+
+    // A desktop's opener (gio, kde-open, exo-open) exits 4 on every failure: a missing
+    // manual is still named as missing, a manual that is there keeps the opener's failure.
+    void desktopOpenerFails_data()
+    {
+        QTest::addColumn<bool>("manualThere");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("manual missing") << false
+            << u"取扱説明書を表示できませんでした。Code=2\r\n指定されたファイルが見つかりません。"_s;
+        QTest::newRow("manual there") << true
+            << u"取扱説明書を表示できませんでした。Code=27\r\nファイルの関連付けが不完全であるか、無効です。"_s;
+    }
+    void desktopOpenerFails()
+    {
+        QFETCH(bool, manualThere);
+        QFETCH(QString, box);
+        StubOpener gio("exit 4");
+        QTemporaryDir root;
+        const QString appDir = root.path() + u'/';
+        if (manualThere) {
+            QFile manual(manualPath(appDir));
+            QVERIFY(manual.open(QIODevice::WriteOnly));
+        }
+        openManual(appDir);
+        QCOMPARE(gio.calls(), QList<QStringList>{{manualPath(appDir)}}); // tried first in both cases
+        QCOMPARE(m_boxes, QStringList{box});
     }
 
     // Opened: the opener gets the absolute path, even through a folder name with spaces.

@@ -42,6 +42,48 @@ private slots:
         QCOMPARE(stub.calls(), QList<QStringList>{{u"/tmp/any file.txt"_s}});
     }
 
+    // A local file: whenever the open fails and the file is not there afterwards, it is
+    // reported missing; otherwise the opener's status decides as above. The opener always
+    // runs first, and only what it leaves behind counts.
+    void fileOutcome_data()
+    {
+        QTest::addColumn<bool>("onPath");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<int>("code");
+        QTest::newRow("desktop opener fails, file missing") << true << "exit 4"_ba << false << 2;
+        QTest::newRow("desktop opener fails, file there") << true << "exit 4"_ba << true << 27;
+        QTest::newRow("opener removes the file, then fails") << true << "rm -f \"$1\"; exit 4"_ba << true << 2;
+        QTest::newRow("opener creates the file, then fails") << true << ": >\"$1\"; exit 4"_ba << false << 27;
+        QTest::newRow("xdg-open's own missing file") << true << "exit 2"_ba << false << 2;
+        QTest::newRow("exit 2 kept while the file is there") << true << "exit 2"_ba << true << 2;
+        QTest::newRow("no tool, file there") << true << "exit 3"_ba << true << 31;
+        QTest::newRow("no tool, file missing") << true << "exit 3"_ba << false << 2;
+        QTest::newRow("killed, file there") << true << "kill -9 $$"_ba << true << 27;
+        QTest::newRow("an opener that reports success is believed") << true << "exit 0"_ba << false << 0;
+        QTest::newRow("no opener at all, file there") << false << QByteArray() << true << 31;
+        QTest::newRow("no opener at all, file missing") << false << QByteArray() << false << 2;
+    }
+    void fileOutcome()
+    {
+        QFETCH(bool, onPath);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, fileThere);
+        QFETCH(int, code);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"取扱 説明書.txt"_s);
+        if (fileThere) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        StubOpener stub(body, onPath ? StubOpener::Stub : StubOpener::None);
+        const ShellOpenResult r = shellOpenFile(path);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.opened, code == 0);
+        QCOMPARE(r.reason, shellErrorText(code));
+        QCOMPARE(stub.calls(), onPath ? QList<QStringList>{{path}} : QList<QStringList>{});
+    }
+
     void noOpenerOnPath_data()
     {
         QTest::addColumn<OpenerWait>("wait");
