@@ -99,15 +99,18 @@ type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
 screenshot() { import -window root "$1"; }
 
 # A stand-in for xdg-open, first on PATH, that logs each argument list it gets on one line
-# and, like xdg-open, fails with 2 for a file that does not exist.
+# and fails for a file that does not exist: with 2 as xdg-open does, or with the status
+# given, as 4 for a desktop's own opener (gio, kde-open, exo-open), which reports every
+# failure alike.
 install_opener_stub() {
+  local missing_status=${1:-2}
   OPENER_LOG="$E2E_DIR/opener.log"
   mkdir -p "$E2E_DIR/bin"
   cat >"$E2E_DIR/bin/xdg-open" <<STUB
 #!/bin/sh
 printf '%s\n' "\$*" >>"$OPENER_LOG"
 case "\$1" in
-  /*) [ -e "\$1" ] || exit 2 ;;
+  /*) [ -e "\$1" ] || exit $missing_status ;;
 esac
 exit 0
 STUB
@@ -157,16 +160,19 @@ wait_a11y() {
   fail "zorbel did not join the accessibility bus"
 }
 
-# The texts of the status bar's panels, a line each.
-status_panels() {
+# The names of the objects of role $2 right under the first object of role $1, a line each.
+a11y_child_names() {
   local tree
   tree=$(a11y_tree) || fail "zorbel is not on the accessibility bus"
-  awk -F'\t' '
-    { match($0, /^ */); depth = RLENGTH }
-    inside && depth <= bar { inside = 0 }
-    inside && $1 ~ /label$/ { print substr($0, index($0, "\t") + 1) }
-    $1 ~ /^ *status bar$/ { inside = 1; bar = depth }' <<<"$tree"
+  awk -F'\t' -v parent="$1" -v child="$2" '
+    { match($0, /^ */); depth = RLENGTH; role = substr($1, depth + 1) }
+    inside && depth <= top { exit }
+    inside && depth == top + 2 && role == child { print substr($0, index($0, "\t") + 1) }
+    !inside && role == parent { inside = 1; top = depth }' <<<"$tree"
 }
+
+# The texts of the status bar's panels, a line each.
+status_panels() { a11y_child_names "status bar" label; }
 
 # Waits up to 2 seconds for the first panel, the hint, to read $1.
 expect_hint() {

@@ -1,11 +1,14 @@
 # Web search, the manual and the About box, driven from the keyboard with a stand-in opener
-# that logs what it is asked to open.
+# that logs what it is asked to open and, as a desktop's opener does, fails alike for
+# everything.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
+start_a11y
 install_app
-install_opener_stub
+install_opener_stub 4
 
 start_app
+wait_a11y
 # An empty box: the search item is greyed and opens nothing.
 keys alt+f g
 sleep 0.3
@@ -20,14 +23,19 @@ expected='https://www.google.co.jp/search?hl=ja&q=%E6%97%A5%E6%9C%AC+a%26b'
 [[ "$(cat "$OPENER_LOG")" == "$expected" ]] || fail "search opened '$(cat "$OPENER_LOG")', expected '$expected'"
 pass "Alt+F then G opens the search URL of the line"
 
-# No manual beside the program: an information box, and the program goes on.
+# No manual beside the program: the open is tried, and the information box names the
+# file as missing; the program goes on.
 : >"$OPENER_LOG"
 keys F1
-info=$(wait_window '^情報$') || fail "no information box for a missing manual"
+wait_window '^情報$' >/dev/null || fail "no information box for a missing manual"
+[[ "$(cat "$OPENER_LOG")" == "$APP_HOME/取扱説明書.txt" ]] || fail "the opener was asked '$(cat "$OPENER_LOG")'"
+box=$(a11y_child_names "alert message" label)
+[[ "$box" == '取扱説明書を表示できませんでした。Code=2\r\n指定されたファイルが見つかりません。' ]] ||
+  fail "the information box reads '$box'"
 keys Return
 wait_window_gone '^情報$' || fail "the information box did not close"
 app_running || fail "zorbel ended after the manual failed"
-pass "F1 without the manual shows the information box"
+pass "F1 without the manual tries the opener, then shows Code=2 and the missing file's reason"
 
 close_app
 [[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
