@@ -2,6 +2,7 @@
 #include "app/tfrm_main.h"
 #include "links/appicon.h"
 #include "platform/fontrecord.h"
+#include "platform/qttranslation.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorbel"));
     QApplication::setWindowIcon(applicationIcon());
+    installQtTranslation(); // without the catalogue Qt's own words stay English
     installFaceSubstitutions();
 
     Tfrm_Main window;
