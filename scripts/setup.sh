@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Shared by ./run and ./test: install what is missing, then configure and build into build/.
+# Shared by ./run and ./test: install what is missing, then configure build/. Each of them
+# builds what it needs: ./run only the program, ./test everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,5 +28,5 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Configuring also lays the manual beside the program (build/app/), where it looks for it.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
