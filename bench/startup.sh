@@ -2,12 +2,14 @@
 # Start-up of zorbel beside a minimal Qt main window: each is started several times under an
 # Xvfb of this script's own, timed from launch to its mapped window, and its resident memory
 # read then and once it has settled; the medians are printed side by side.
-# Goal: zorbel's window maps in at most 1.3 times the minimal window's time, and zorbel
-# keeps at most 40 MB resident.
+# Goals, against the minimal window showing text: zorbel's window maps in at most 1.10 times
+# its time when it starts with state files, at most 1.05 times from an empty folder; and
+# zorbel keeps at most 35 MB resident once settled.
 #
-#   cmake -S /work/main -B /work/main/build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-#   cmake --build /work/main/build-bench --target zorbel minimal_window mapwait
-#   bench/startup.sh /work/main/build-bench 15
+# From the top of the checkout:
+#   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+#   cmake --build build-bench --target zorbel minimal_window mapwait
+#   bench/startup.sh build-bench 15
 #
 # Arguments: the build folder (default: build/ beside this folder) and the number of runs
 # (default 15). zorbel runs as a copy in a temporary folder, where its state files land.
@@ -15,7 +17,8 @@
 # by one run that types it and ends the program with SIGTERM, which saves both files), so
 # that start-up reads both files and fits once; and starting in an empty folder, as the
 # very first run does. Beside the bare minimal window stands the same window showing one
-# line of text, which shows what the font system's first use costs any program.
+# line of text, which shows what the font system's first use costs any program: the
+# yardstick of the goals, since zorbel shows text too.
 # Runs alternate, so a change in the machine's load falls on all of them alike; the CPU
 # column is the program's own CPU time up to the mapped window, which other load on the
 # machine hardly changes.
@@ -105,18 +108,19 @@ row() {
     "$(median "$file" 5 | awk '{ print $1 / 1024 }')"
 }
 
-# The goals for one zorbel row against the minimal window, and its times beside the window
-# with text.
+# The goals for one zorbel row against the window with text, and its times beside the bare
+# window.
 verdict() {
-  local label=$1 file=$2
+  local label=$1 file=$2 goal=$3
   awk -v z="$(median "$file" 1)" -v zc="$(median "$file" 2)" -v rss="$(median "$file" 4)" \
       -v m="$(median "$work/minimal" 1)" -v mc="$(median "$work/minimal" 2)" \
-      -v t="$(median "$work/minimal-text" 1)" -v tc="$(median "$work/minimal-text" 2)" -v label="$label" '
+      -v t="$(median "$work/minimal-text" 1)" -v tc="$(median "$work/minimal-text" 2)" \
+      -v goal="$goal" -v label="$label" '
     BEGIN {
-      printf "%s: %.2f times the minimal window'"'"'s time (goal <= 1.3: %s; CPU %.2f times);", \
-        label, z / m, z / m <= 1.3 ? "met" : "MISSED", zc / mc
-      printf " %.2f times the window with text (CPU %.2f times);", z / t, zc / tc
-      printf " %.1f MB resident settled (goal <= 40: %s)\n", rss / 1024, rss <= 40 * 1024 ? "met" : "MISSED"
+      printf "%s: %.2f times the window with text'"'"'s time (goal <= %.2f: %s; CPU %.2f times);", \
+        label, z / t, goal, z / t <= goal ? "met" : "MISSED", zc / tc
+      printf " %.2f times the bare window (CPU %.2f times);", z / m, zc / mc
+      printf " %.1f MB resident settled (goal <= 35: %s)\n", rss / 1024, rss <= 35 * 1024 ? "met" : "MISSED"
     }'
 }
 
@@ -151,5 +155,5 @@ row "minimal window" "$work/minimal"
 row "minimal window, text" "$work/minimal-text"
 row "zorbel, state files" "$work/zorbel-seeded"
 row "zorbel, empty folder" "$work/zorbel-empty"
-verdict "zorbel, state files" "$work/zorbel-seeded"
-verdict "zorbel, empty folder" "$work/zorbel-empty"
+verdict "zorbel, state files" "$work/zorbel-seeded" 1.10
+verdict "zorbel, empty folder" "$work/zorbel-empty" 1.05
