@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +35,23 @@ const QString kFormFace = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kTextFace = QStringLiteral("ＭＳ Ｐ明朝");
 constexpr int kFormFontHeight = -12;
 constexpr int kTextFontHeight = -80;
+
+// The window's designed face, named by its installed stand-ins. Asked for a name no
+// installed font carries, Qt first has fontconfig list that name's fallbacks, once for every
+// script in the menu bar's captions, and then takes the first stand-in all the same: the
+// same faces in the same order, without those queries before the first frame.
+QFont formFont()
+{
+    QFont font = FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont();
+    const QStringList families = QFontDatabase::families(); // hasFamily would ask fontconfig
+    QStringList installed;
+    for (const QString &family : QFont::substitutes(kFormFace))
+        if (families.contains(family, Qt::CaseInsensitive)) // substitutes come lower-cased
+            installed << family;
+    if (!installed.isEmpty())
+        font.setFamilies(installed);
+    return font;
+}
 } // namespace
 
 Tfrm_Main::Tfrm_Main(StateSteps steps, QWidget *parent)
@@ -57,7 +75,7 @@ void Tfrm_Main::createControls()
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Zorbel"));
-    setFont(FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont());
+    setFont(formFont());
     setGeometry(kDesignedBounds);
 
     mem_Text = new TTntMemo(this);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +36,16 @@ struct Recorder
                 step("writePlacement"), step("writeTextState")};
     }
 };
+
+QImage drawn(const QFont &font, const QString &text)
+{
+    QImage image(QFontMetrics(font).boundingRect(text).size() + QSize(8, 8), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
 } // namespace
 
 class TestTfrmMain : public QObject
@@ -63,6 +74,29 @@ private slots:
         QCOMPARE(w.focusWidget(), w.mem_Text);
         QCOMPARE(w.sizePanelText(), QString()); // an empty box is not fitted
         QVERIFY(errors.isEmpty());
+    }
+
+    // The window's font names the designed face's installed stand-ins, which spares Qt the
+    // fontconfig queries for a name no font carries: it must draw exactly as the designed
+    // face does, glyphs the stand-ins lack included.
+    void windowFontDrawsAsTheDesignedFace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("menu captions") << QStringLiteral("ファイル(F) 編集(E) フォント(O) ヘルプ(H)");
+        QTest::newRow("size panel") << QStringLiteral("Size:200");
+        QTest::newRow("hint") << QStringLiteral("選択範囲をクリップボードにコピー");
+        QTest::newRow("glyphs from fallback faces") << QStringLiteral("한국어 Ελληνικά ไทย 😀");
+    }
+    void windowFontDrawsAsTheDesignedFace()
+    {
+        QFETCH(QString, text);
+        installFaceSubstitutions();
+        const Tfrm_Main w{StateSteps{}};
+        const QFont designed = FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET,
+                                                clWindowText).toQFont();
+        QVERIFY(w.font().families() != designed.families()); // the stand-ins are installed
+        QCOMPARE(QFontInfo(w.font()).family(), QFontInfo(designed).family());
+        QCOMPARE(drawn(w.font(), text), drawn(designed, text));
     }
 
     void createCutsFitsAndPutsCaretAtStart_data()
