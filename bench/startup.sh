@@ -22,7 +22,19 @@
 # Runs alternate, so a change in the machine's load falls on all of them alike; the CPU
 # column is the program's own CPU time up to the mapped window, which other load on the
 # machine hardly changes.
+#
+#   bench/startup.sh --instructions build-bench
+#
+# instead starts each once under callgrind and counts the instructions it executes up to
+# its window's show: a figure that load on the machine does not move at all, for comparing
+# two builds on a busy machine.
 set -euo pipefail
+
+instructions=false
+if [[ ${1:-} == --instructions ]]; then
+  instructions=true
+  shift
+fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
@@ -33,6 +45,9 @@ mapwait="$build/bench/mapwait"
 for program in "$zorbel" "$minimal" "$mapwait"; do
   [[ -x "$program" ]] || { echo "startup.sh: $program is not built" >&2; exit 1; }
 done
+if $instructions; then
+  valgrind=$(command -v valgrind) || { echo "startup.sh: valgrind is not installed" >&2; exit 1; }
+fi
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -85,14 +100,38 @@ seed_state() {
     || fail "the seeded text state file does not hold the line"
 }
 
-# One measured start: appends "ms cpu-ms rss-at-map settled-rss settled-hwm" to a file.
+# One measured start: appends "ms cpu-ms rss-at-map settled-rss settled-hwm" to a file, or
+# with --instructions the instructions up to the window's show.
 measure() {
   local out=$1 title=$2
   shift 2
+  if $instructions; then
+    count_instructions "$out" "$title" "$@"
+    return
+  fi
   "$mapwait" "$title" "$@" >>"$out" 2>>"$work/stderr" &
   app_pid=$!
   wait "$app_pid" || fail "$1: $(tail -n3 "$work/stderr")"
   app_pid=""
+}
+
+# zorbel shows its window in showInitialState, the minimal window in its one QWidget::show.
+count_instructions() {
+  local out=$1 title=$2 shown='QWidget::show()'
+  shift 2
+  [[ $title == Zorbel ]] && shown='Tfrm_Main::showInitialState()'
+  rm -f "$work"/callgrind.*
+  "$mapwait" "$title" "$valgrind" -q --tool=callgrind --dump-after="$shown" \
+    --callgrind-out-file="$work/callgrind.%p" "$@" >/dev/null 2>>"$work/stderr" &
+  app_pid=$!
+  wait "$app_pid" || fail "$1: $(tail -n3 "$work/stderr")"
+  app_pid=""
+  # The first dump holds everything up to the show; a later file holds the rest of the run.
+  # A child the program forks (Qt's D-Bus autolaunch does) leaves a first dump too: the
+  # program's own has the lowest process id.
+  local first
+  first=$(cd "$work" && ls callgrind.*.1 | sort -t. -k2,2n | head -n1)
+  awk '/^totals:/ { print $2 }' "$work/$first" >>"$out"
 }
 
 # The median of one column of a results file.
@@ -133,12 +172,17 @@ seed_state "$work/seeded"
 bare=("$work/minimal-dir/minimal_window")
 text=("$work/minimal-dir/minimal_window" --text)
 
-# One start of each first, unmeasured, so that all of them find their files in the cache.
-: >"$work/warm"
-measure "$work/warm" Minimal "${bare[@]}"
-measure "$work/warm" Minimal "${text[@]}"
-measure "$work/warm" Zorbel "$work/seeded/zorbel"
-measure "$work/warm" Zorbel "$work/empty/zorbel"
+# One start of each first, unmeasured, so that all of them find their files in the cache;
+# instruction counts need neither that nor a second run.
+if $instructions; then
+  runs=1
+else
+  : >"$work/warm"
+  measure "$work/warm" Minimal "${bare[@]}"
+  measure "$work/warm" Minimal "${text[@]}"
+  measure "$work/warm" Zorbel "$work/seeded/zorbel"
+  measure "$work/warm" Zorbel "$work/empty/zorbel"
+fi
 
 : >"$work/minimal"; : >"$work/minimal-text"; : >"$work/zorbel-seeded"; : >"$work/zorbel-empty"
 for _ in $(seq "$runs"); do
@@ -148,6 +192,17 @@ for _ in $(seq "$runs"); do
   rm -f "$work/empty/zorbel.ini" "$work/empty/zorbel.dfo"
   measure "$work/zorbel-empty" Zorbel "$work/empty/zorbel"
 done
+
+if $instructions; then
+  echo "instructions up to the window's show, in millions (callgrind)"
+  for row in "minimal window:minimal" "minimal window, text:minimal-text" \
+      "zorbel, state files:zorbel-seeded" "zorbel, empty folder:zorbel-empty"; do
+    awk -v label="${row%%:*}" -v t="$(cat "$work/minimal-text")" \
+      '{ printf "%-26s %9.2f   %.2f times the window with text\n", label, $1 / 1e6, $1 / t }' \
+      "$work/${row#*:}"
+  done
+  exit 0
+fi
 
 echo "medians of $runs starts each; times in ms, memory in MiB"
 printf '%-26s %9s %9s %9s %9s %9s\n' "" "to map" "CPU" "RSS map" "RSS" "peak RSS"
