@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-ipafont xdg-utils
   libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils libx11-dev imagemagick
+  xvfb xdotool x11-utils libx11-dev imagemagick valgrind
   dbus-daemon at-spi2-core
 )
 
