@@ -36,20 +36,21 @@ const QString kTextFace = QStringLiteral("ＭＳ Ｐ明朝");
 constexpr int kFormFontHeight = -12;
 constexpr int kTextFontHeight = -80;
 
-// The window's designed face, named by its installed stand-ins. Asked for a name no
-// installed font carries, Qt first has fontconfig list that name's fallbacks, once for every
-// script in the menu bar's captions, and then takes the first stand-in all the same: the
-// same faces in the same order, without those queries before the first frame.
+// The window's designed face, named by its first installed stand-in. Asked for a name no
+// installed font carries, or for several families, Qt has fontconfig list fallbacks at once,
+// for every script in the menu bar's captions, before the first frame; for one installed
+// family it asks only when a glyph is missing. The same face draws and missing glyphs come
+// from the same faces: the other stand-ins add no character (the IPA fonts share one set).
 QFont formFont()
 {
     QFont font = FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont();
-    const QStringList families = QFontDatabase::families(); // hasFamily would ask fontconfig
-    QStringList installed;
-    for (const QString &family : QFont::substitutes(kFormFace))
-        if (families.contains(family, Qt::CaseInsensitive)) // substitutes come lower-cased
-            installed << family;
-    if (!installed.isEmpty())
-        font.setFamilies(installed);
+    const QStringList installed = QFontDatabase::families(); // hasFamily would ask fontconfig
+    for (const QString &standIn : QFont::substitutes(kFormFace)) {
+        if (installed.contains(standIn, Qt::CaseInsensitive)) { // substitutes come lower-cased
+            font.setFamily(standIn);
+            break;
+        }
+    }
     return font;
 }
 } // namespace

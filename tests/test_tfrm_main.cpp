@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPainter>
+#include <QRawFont>
 #include <QTest>
 #include <QTimer>
 
@@ -76,9 +77,9 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
-    // The window's font names the designed face's installed stand-ins, which spares Qt the
-    // fontconfig queries for a name no font carries: it must draw exactly as the designed
-    // face does, glyphs the stand-ins lack included.
+    // The window's font names only the designed face's first installed stand-in, which
+    // spares Qt fontconfig queries before the first frame: it must draw exactly as the
+    // designed face does, glyphs the stand-in lacks included.
     void windowFontDrawsAsTheDesignedFace_data()
     {
         QTest::addColumn<QString>("text");
@@ -97,6 +98,30 @@ private slots:
         QVERIFY(w.font().families() != designed.families()); // the stand-ins are installed
         QCOMPARE(QFontInfo(w.font()).family(), QFontInfo(designed).family());
         QCOMPARE(drawn(w.font(), text), drawn(designed, text));
+    }
+
+    // What that rests on: the stand-ins the window leaves out add no character to the first.
+    void laterStandInsAddNoCharacter()
+    {
+        installFaceSubstitutions();
+        const QStringList standIns = QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック"));
+        QVERIFY(standIns.size() > 1);
+        const auto rawFont = [](const QString &family) {
+            const QRawFont raw = QRawFont::fromFont(QFont(family));
+            return raw.familyName().compare(family, Qt::CaseInsensitive) == 0 ? raw : QRawFont();
+        };
+        const QRawFont first = rawFont(standIns.first());
+        QVERIFY2(first.isValid(), qPrintable(standIns.first()));
+        for (const QString &other : standIns.mid(1)) {
+            const QRawFont raw = rawFont(other);
+            if (!raw.isValid())
+                continue; // not installed: it adds nothing either
+            for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+                if (raw.supportsCharacter(c) && !first.supportsCharacter(c))
+                    QFAIL(qPrintable(QStringLiteral("%1 draws U+%2, %3 does not")
+                                         .arg(other).arg(uint(c), 4, 16, QChar(u'0')).arg(standIns.first())));
+            }
+        }
     }
 
     void createCutsFitsAndPutsCaretAtStart_data()
