@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/extentbounds.h"
+
 #include <QSize>
 #include <functional>
+#include <optional>
 
 constexpr int kSmallestFitSize = 1;
 constexpr int kLargestFitSize = 200;
@@ -11,3 +14,11 @@ constexpr int kFitMargin = 6; // taken from the client width and from the client
 // trying N upwards and stopping at the first that does not fit: 0 when size 1 fails,
 // 200 when none fails. Height is compared before width; equality does not fit.
 int searchFit(int clientWidth, int clientHeight, const std::function<QSize(int size)> &measure);
+
+// The same rule, measuring only the sizes whose bounds leave the answer open. A size whose
+// bounds lie wholly inside the limits fits and one whose bounds reach a limit fails, as its
+// measurement would; `bounds` gives nothing for a size it cannot bound. The result equals the
+// rule above whenever every measurement lies within its bounds.
+int searchFit(int clientWidth, int clientHeight,
+              const std::function<std::optional<ExtentBounds>(int size)> &bounds,
+              const std::function<QSize(int size)> &measure);
