@@ -18,7 +18,8 @@ void FitMaxFont(TTntMemo &memo, TTntLabel &label, QLabel &sizePanel)
     // The line as the box draws it, not narrowed to an 8-bit code page first.
     const QString line = memo.lineAsLaidOut(0);
 
-    const int result = searchFit(memo.width(), memo.height(), [&](int size) {
+    // Sizes whose bounds decide are not measured; the rest are, in order, as before.
+    const int result = searchFit(memo.width(), memo.height(), label.extentBounds(line), [&](int size) {
         measuring.setSize(size);
         return label.textExtent(line);
     });

@@ -8,11 +8,12 @@ namespace {
 constexpr qsizetype kMaxEntries = 8192;
 // All 200 sizes of a few faces and styles.
 constexpr qsizetype kMaxFonts = 1024;
+// Lines in faces; each forecast is a few numbers.
+constexpr qsizetype kMaxForecasts = 256;
 } // namespace
 
-QSize TextMeasurer::measure(const QFont &font, const QString &line)
+QTextLine TextMeasurer::layOutLine(QTextLayout &layout)
 {
-    QTextLayout layout(line, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -21,6 +22,13 @@ QSize TextMeasurer::measure(const QFont &font, const QString &line)
     textLine.setLeadingIncluded(true); // as the text box's document layout does
     textLine.setLineWidth(1e6);
     layout.endLayout();
+    return textLine;
+}
+
+QSize TextMeasurer::measure(const QFont &font, const QString &line)
+{
+    QTextLayout layout(line, font);
+    const QTextLine textLine = layOutLine(layout);
     return QSize(int(std::ceil(textLine.naturalTextWidth())), int(std::ceil(textLine.height())));
 }
 
@@ -35,7 +43,7 @@ const QFont &TextMeasurer::fontFor(const FontKey &key, const FontRecord &font)
 
 QSize TextMeasurer::extent(const FontRecord &font, const QString &line)
 {
-    const Key key{{font.name, font.height, int(font.pitch), font.style}, line};
+    const Key key{keyOf(font), line};
     if (const auto it = m_extents.constFind(key); it != m_extents.constEnd())
         return *it;
     if (m_extents.size() >= kMaxEntries)
@@ -45,8 +53,20 @@ QSize TextMeasurer::extent(const FontRecord &font, const QString &line)
     return size;
 }
 
+const std::optional<ExtentForecast> &TextMeasurer::forecast(const FontRecord &font, const QString &line)
+{
+    Key key{keyOf(font), line};
+    key.font.height = 0;
+    if (const auto it = m_forecasts.constFind(key); it != m_forecasts.constEnd())
+        return *it;
+    if (m_forecasts.size() >= kMaxForecasts)
+        m_forecasts.clear();
+    return *m_forecasts.insert(key, ExtentForecast::make(font, line));
+}
+
 void TextMeasurer::clear()
 {
     m_extents.clear();
     m_fonts.clear();
+    m_forecasts.clear();
 }

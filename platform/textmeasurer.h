@@ -1,25 +1,37 @@
 #pragma once
 
+#include "platform/extentforecast.h"
 #include "platform/fontrecord.h"
 
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <optional>
+
+class QTextLayout;
+class QTextLine;
 
 // The extent of one line as the text box lays it out: the natural width of the line and
 // the height of the line with leading, glyph fallback included; an empty line has the
 // font's line height. Results are kept, keyed by everything they depend on, so that
 // fitting the same line again in the same font measures nothing twice. The fonts are kept
 // too: a QFont resolves its glyph source once, so a new line in a font seen before is
-// laid out without looking the font up again.
+// laid out without looking the font up again. So are the forecasts of a line's extent in
+// a face at every size, which spare measuring most sizes in a face not seen before.
 class TextMeasurer
 {
 public:
     QSize extent(const FontRecord &font, const QString &line);
+    // The forecast for the line in the font's face, style and pitch, whatever its size;
+    // none where every size must be measured.
+    const std::optional<ExtentForecast> &forecast(const FontRecord &font, const QString &line);
     void clear();
 
     // Measures without the cache, for comparison.
     static QSize measure(const QFont &font, const QString &line);
+    // Lays the layout out as the text box's document lays out a line: no wrapping, leading
+    // included.
+    static QTextLine layOutLine(QTextLayout &layout);
 
 private:
     struct FontKey
@@ -45,8 +57,13 @@ private:
         return qHashMulti(seed, k.font.name, k.font.height, k.font.pitch, k.font.style, k.line);
     }
 
+    static FontKey keyOf(const FontRecord &font)
+    {
+        return {font.name, font.height, int(font.pitch), font.style};
+    }
     const QFont &fontFor(const FontKey &key, const FontRecord &font);
 
     QHash<Key, QSize> m_extents;
     QHash<FontKey, QFont> m_fonts;
+    QHash<Key, std::optional<ExtentForecast>> m_forecasts; // keyed without the height
 };

@@ -15,3 +15,16 @@ QSize TTntLabel::textExtent(const QString &line)
 {
     return m_measurer.extent(m_font, line);
 }
+
+std::function<std::optional<ExtentBounds>(int)> TTntLabel::extentBounds(const QString &line)
+{
+    const std::optional<ExtentForecast> forecast = m_measurer.forecast(m_font, line);
+    if (!forecast)
+        return {};
+    return [forecast = *forecast, font = m_font](int size) mutable -> std::optional<ExtentBounds> {
+        font.setSize(size);
+        if (font.height >= 0)
+            return std::nullopt;
+        return forecast.at(-font.height);
+    };
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/extentbounds.h"
 #include "platform/fontrecord.h"
 #include "platform/textmeasurer.h"
 
 #include <QLabel>
+#include <functional>
+#include <optional>
 
 // A label that is never shown: its font record and its text extent are the measuring
 // surface of the fitting.
@@ -15,6 +18,9 @@ public:
 
     FontRecord &fontRecord() { return m_font; }
     QSize textExtent(const QString &line);
+    // Bounds on the line's extent at each size in the face, style and pitch the font record
+    // has now, known without measuring that size; none where the size must be measured.
+    std::function<std::optional<ExtentBounds>(int size)> extentBounds(const QString &line);
     void clearMeasurements() { m_measurer.clear(); }
 
 private:

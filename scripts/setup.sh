@@ -8,6 +8,7 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   fonts-ipafont xdg-utils
+  libfontconfig-dev fonts-noto-color-emoji fonts-terminus-otb
   libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils libx11-dev imagemagick valgrind

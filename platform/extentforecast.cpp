@@ -1,0 +1,375 @@
+#include "platform/extentforecast.h"
+
+#include "platform/textmeasurer.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtEndian>
+#include <fontconfig/fontconfig.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+// How Qt gives a line its extent, in the layout TextMeasurer shares with the box, and how far
+// that strays from a straight line through the origin in the pixel size p. The forecast lays
+// the line out once at a reference size P above every size a fit tries and scales by p / P;
+// each allowance below holds at p and at P alike, so it counts (1 + p / P) times.
+//
+// Width: QTextLine::naturalTextWidth() is the line's advance, glyph after glyph, plus the
+// overhang of the last glyph's ink past its advance; the measurement rounds it up.
+//  - Advances. With slight hinting or none, QFontEngineFT lays glyphs out at their linear
+//    advances (shouldUseDesignMetrics): FreeType's advance scaled from font units, cut to 1/64
+//    pixel (loadGlyph, linearHoriAdvance >> 10), never rounded to whole pixels, so under
+//    1/64 pixel low per glyph. HarfBuzz scales each kerning or positioning value to the
+//    nearest 1/64 pixel. Synthetic bold leaves the linear advance alone. We allow 1/16 pixel
+//    per glyph: the cut and several adjustments each.
+//  - The overhang (QTextLine's negative right bearing, QFontEngine::getGlyphBearings) is
+//    ceil(right edge of the glyph's box) - round(advance), when positive: -0.5 to +1.5 pixel
+//    off its straight line. Synthetic bold widens box and advance alike. Up to 64 pixels
+//    FreeType hints the glyph: slight hinting moves nothing sideways, but a face drawn without
+//    antialiasing gets full hinting, for which we allow one more pixel on each side. Synthetic
+//    italic shears the box (x + 0.375 y) only while it is at most 255 pixels (QFontEngineFT
+//    keeps such glyphs; a larger one keeps its upright box), so a face Qt slants may overhang
+//    either way, and both are allowed. The reference box itself is in whole pixels.
+// Height: ascent, descent and leading are each the largest among the line's fonts, each a
+// design value scaled to the pixel size and rounded to 1/64 pixel (QFontEngine::
+// processHheaTable, processOS2Table): 3/128 pixel off at most; we allow 1/16 in all. The
+// measurement rounds the height up.
+
+namespace {
+// Odd, so that few advances are whole pixels there (see usesLinearAdvances). It is also past
+// the 64 pixels up to which Qt hints glyphs and emboldens a synthetic bold.
+constexpr int kLargestReference = 2047;
+// The reference size times the line's length stays under this, and the line's width under
+// kWidestReference: far inside Qt's 26.6 fixed point, and far below the layout width
+// (TextMeasurer's 1e6) past which Qt looks at the bearings of glyphs before the last one.
+constexpr qsizetype kReferenceBudget = qsizetype(1) << 18;
+constexpr qreal kWidestReference = 500000;
+constexpr int kHintedUpTo = 64;
+constexpr qreal kSlantOfSyntheticItalic = 0.375;
+
+constexpr qreal kAdvanceSlackPerGlyph = 1.0 / 16;
+constexpr qreal kHeightSlack = 1.0 / 16;
+constexpr qreal kOverhangSlackBelow = 0.5;
+constexpr qreal kOverhangSlackAbove = 1.5;
+constexpr qreal kFullHintingSlack = 2; // one pixel for the edge, one for the advance
+
+class TableReader
+{
+public:
+    explicit TableReader(const QByteArray &table) : m_table(table) {}
+    bool ok() const { return m_ok; }
+    quint32 u16(qsizetype offset) { return read<quint16>(offset); }
+    qint32 i16(qsizetype offset) { return read<qint16>(offset); }
+    quint32 u32(qsizetype offset) { return read<quint32>(offset); }
+
+private:
+    template<typename T>
+    T read(qsizetype offset)
+    {
+        if (offset < 0 || offset + qsizetype(sizeof(T)) > m_table.size()) {
+            m_ok = false;
+            return 0;
+        }
+        return qFromBigEndian<T>(m_table.constData() + offset);
+    }
+    const QByteArray &m_table;
+    bool m_ok = true;
+};
+
+// Bitmap strikes: FreeType gives their metrics at the sizes they exist for, Qt then takes
+// the line height from FreeType, and a colour bitmap font is all strikes, scaled.
+bool drawsFromOutlines(const QRawFont &font)
+{
+    for (const char *tag : {"EBLC", "EBDT", "CBLC", "CBDT", "bloc", "bdat", "sbix"}) {
+        if (!font.fontTable(tag).isEmpty())
+            return false;
+    }
+    return !font.fontTable("maxp").isEmpty(); // an SFNT font; anything else may be a bitmap
+}
+
+// Qt scales the face's hhea or OS/2 line metrics at every size up to `reference`
+// (QFontEngine::initializeHeightMetrics), rather than taking FreeType's whole pixels.
+bool scalesLineMetrics(const QRawFont &font, int reference)
+{
+    if (qEnvironmentVariableIntValue("QT_USE_SYSTEM_LINE_METRICS") > 0)
+        return false;
+    const qint64 limit = std::numeric_limits<int>::max() / (qint64(reference) * 64);
+    const auto fits = [limit](std::initializer_list<qint64> values) {
+        return std::all_of(values.begin(), values.end(),
+                           [limit](qint64 v) { return std::abs(v) <= limit; });
+    };
+    bool scaled = false;
+    const QByteArray hheaTable = font.fontTable("hhea");
+    TableReader hhea(hheaTable);
+    if (hheaTable.size() >= 10 && (hhea.i16(4) || hhea.i16(6))) {
+        if (!fits({hhea.i16(4), hhea.i16(6), hhea.i16(8)}))
+            return false;
+        scaled = true;
+    }
+    const QByteArray os2Table = font.fontTable("OS/2");
+    TableReader os2(os2Table);
+    if (os2Table.size() >= 78) {
+        constexpr quint32 kUseTypoMetrics = 0x80;
+        const bool typo = os2.u16(62) & kUseTypoMetrics;
+        const qint64 ascent = typo ? qint64(os2.i16(68)) : qint64(os2.u16(74));
+        const qint64 descent = typo ? qint64(os2.i16(70)) : qint64(os2.u16(76));
+        if (ascent || descent) {
+            if (!fits({ascent, descent, os2.i16(72)}))
+                return false;
+            scaled = true;
+        }
+    }
+    return scaled;
+}
+
+} // namespace
+
+bool gposPlacesBySize(const QByteArray &gpos)
+{
+    if (gpos.isEmpty())
+        return false;
+    constexpr quint32 kXAdvanceDevice = 0x0040;
+    TableReader t(gpos);
+    const quint32 lookupList = t.u16(8);
+    const quint32 lookups = t.u16(lookupList);
+    for (quint32 i = 0; i < lookups && t.ok(); ++i) {
+        const quint32 lookup = lookupList + t.u16(lookupList + 2 + 2 * i);
+        const quint32 lookupType = t.u16(lookup);
+        const quint32 subtables = t.u16(lookup + 4);
+        for (quint32 j = 0; j < subtables && t.ok(); ++j) {
+            quint32 subtable = lookup + t.u16(lookup + 6 + 2 * j);
+            quint32 type = lookupType;
+            if (type == 9) { // extension: the real subtable is further on
+                type = t.u16(subtable + 2);
+                subtable += t.u32(subtable + 4);
+            }
+            if (type == 1 && (t.u16(subtable + 4) & kXAdvanceDevice))
+                return true;
+            if (type == 2 && ((t.u16(subtable + 4) | t.u16(subtable + 6)) & kXAdvanceDevice))
+                return true;
+            if (type == 3) {
+                const quint32 records = t.u16(subtable + 4);
+                for (quint32 k = 0; k < 2 * records && t.ok(); ++k) {
+                    const quint32 anchor = t.u16(subtable + 6 + 2 * k);
+                    if (anchor && t.u16(subtable + anchor) != 1)
+                        return true;
+                }
+            }
+        }
+    }
+    return !t.ok();
+}
+
+namespace {
+
+// Every placement scales with the size: see the top of this file, and the tables that ask
+// otherwise (AAT tracking by point size, AAT kerning at control points, GPOS as above).
+bool placesInScaledUnits(const QRawFont &font, int reference)
+{
+    return drawsFromOutlines(font) && scalesLineMetrics(font, reference)
+        && font.fontTable("trak").isEmpty() && font.fontTable("kerx").isEmpty()
+        && !gposPlacesBySize(font.fontTable("GPOS"));
+}
+
+// Qt takes a family's bitmap font at the pixel sizes it has a strike of, and the outline font
+// of the same name at the others; neither end of the range need show it.
+bool familyHasBitmapFonts(const QString &family)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcFalse);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = !fonts || fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// Whether Qt lays the font out at its linear advances (slight or no hinting) rather than at
+// whole hinted pixels, asked of the font itself at its size. Full hinting gives whole pixels
+// where the linear advance has a fraction; when every advance looked at is whole, it cannot
+// tell, and says no.
+bool usesLinearAdvances(const QRawFont &font, QList<quint32> glyphs)
+{
+    for (quint32 glyph : font.glyphIndexesForString(QStringLiteral(" 0ae"))) {
+        if (glyph)
+            glyphs.append(glyph);
+    }
+    const QList<QPointF> laidOut = font.advancesForGlyphIndexes(glyphs);
+    const QList<QPointF> linear = font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    if (laidOut.size() != glyphs.size() || linear.size() != glyphs.size())
+        return false;
+    bool fractional = false;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (laidOut[i] != linear[i])
+            return false;
+        fractional |= linear[i].x() != std::floor(linear[i].x());
+    }
+    return fractional;
+}
+
+// Every font drawing the laid-out line, and the line's own font whose metrics count even where
+// it draws nothing, places glyphs as the bounds assume.
+bool laysOutLinearly(const QTextLine &line, const QFont &font, int reference)
+{
+    QList<QRawFont> fonts{QRawFont::fromFont(font)};
+    QList<QList<quint32>> glyphs{{}};
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const qsizetype at = fonts.indexOf(run.rawFont());
+        if (at < 0) {
+            fonts.append(run.rawFont());
+            glyphs.append(run.glyphIndexes());
+        } else {
+            glyphs[at] += run.glyphIndexes();
+        }
+    }
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
+        if (!fonts[i].isValid() || !placesInScaledUnits(fonts[i], reference)
+            || familyHasBitmapFonts(fonts[i].familyName()) || !usesLinearAdvances(fonts[i], glyphs[i]))
+            return false;
+    }
+    return true;
+}
+
+bool slantedByQt(const QRawFont &font)
+{
+    if (font.style() == QFont::StyleNormal)
+        return false;
+    // FreeType's own test of an italic face (FT_STYLE_FLAG_ITALIC from fsSelection).
+    const QByteArray os2Table = font.fontTable("OS/2");
+    TableReader os2(os2Table);
+    constexpr quint32 kItalic = 1, kOblique = 512;
+    return !(os2Table.size() >= 64 && (os2.u16(62) & (kItalic | kOblique)));
+}
+
+struct Overhang
+{
+    qreal least;
+    qreal most;
+};
+
+// The overhang of the last character's glyph at the reference size, as a range: the box
+// there is in whole pixels, and a slant may or may not apply at another size.
+std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &text)
+{
+    const int end = line.textStart() + line.textLength();
+    if (end == line.textStart())
+        return Overhang{0, 0};
+    int from = end - 1;
+    if (from > line.textStart() && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
+        --from;
+    std::optional<Overhang> overhang;
+    for (const QGlyphRun &run : line.glyphRuns(from, end - from)) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        if (advances.size() != glyphs.size())
+            return std::nullopt;
+        const qreal slant = slantedByQt(font) ? kSlantOfSyntheticItalic : 0;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            const qreal shear = slant * (std::abs(box.top()) + 1);
+            const qreal beyond = box.right() - advances[i].x();
+            const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear};
+            overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most)} : o;
+        }
+    }
+    return overhang; // none: the last character has no glyph to go by
+}
+
+int referenceSizeFor(qsizetype length)
+{
+    const qsizetype budget = kReferenceBudget / qMax<qsizetype>(length, 1);
+    const int size = int(qMin<qsizetype>(kLargestReference, budget));
+    return size % 2 ? size : size - 1;
+}
+
+QFont fontAt(const FontRecord &face, int pixelSize)
+{
+    FontRecord font = face;
+    font.height = -pixelSize;
+    return font.toQFont();
+}
+} // namespace
+
+// The one place that decides whether a fit may skip measuring: here, and nowhere else, the
+// forecast is made or refused, because the bounds above hold only where Qt lays the line out
+// as described there at every size. Every size is measured instead when
+//  - the line holds a tab or an object replacement character: tab stops and inline objects
+//    sit at whole pixels that do not grow with the font;
+//  - a font drawing the line, fallback fonts included, is not an outline font, carries bitmap
+//    strikes or colour bitmaps, has bitmap fonts of its family name beside it, takes its line
+//    metrics from FreeType's whole pixels, or has tables that place glyphs per size
+//    (placesInScaledUnits and familyHasBitmapFonts);
+//  - its hinting is neither slight nor none, at the reference size or at 1 pixel: Qt then
+//    rounds every advance to a whole pixel the face's hinting has moved, which nothing bounds.
+//    Fontconfig settles hinting per size; a rule that switches it at some size shows at one
+//    end or the other, which is what users write. One that switches it only between two
+//    sizes inside the range would not show, and is not looked for;
+//  - the line is too long to lay out at a size above the largest a fit tries;
+//  - the last character has no glyph to tell its overhang by.
+std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const QString &line)
+{
+    if (line.contains(QChar::Tabulation) || line.contains(QChar::ObjectReplacementCharacter))
+        return std::nullopt;
+    const int reference = referenceSizeFor(line.size());
+    if (reference <= kHintedUpTo)
+        return std::nullopt;
+
+    const QFont referenceFont = fontAt(face, reference);
+    QTextLayout layout(line, referenceFont);
+    const QTextLine laidOut = TextMeasurer::layOutLine(layout);
+    if (!(laidOut.naturalTextWidth() < kWidestReference) || !laysOutLinearly(laidOut, referenceFont, reference))
+        return std::nullopt;
+
+    const QFont smallest = fontAt(face, 1);
+    QTextLayout small(line, smallest);
+    if (!laysOutLinearly(TextMeasurer::layOutLine(small), smallest, reference))
+        return std::nullopt;
+
+    const std::optional<Overhang> overhang = lastGlyphOverhang(laidOut, line);
+    if (!overhang)
+        return std::nullopt;
+
+    qsizetype glyphs = 0;
+    for (const QGlyphRun &run : laidOut.glyphRuns())
+        glyphs += run.glyphIndexes().size();
+
+    ExtentForecast forecast;
+    forecast.m_reference = reference;
+    forecast.m_advance = laidOut.horizontalAdvance();
+    forecast.m_height = laidOut.ascent() + laidOut.descent() + qMax(qreal(0), laidOut.leading());
+    forecast.m_glyphs = qreal(qMax(glyphs, qsizetype(laidOut.textLength())));
+    forecast.m_overhangLeast = overhang->least;
+    forecast.m_overhangMost = overhang->most;
+    return forecast;
+}
+
+std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
+{
+    if (pixelSize < 1 || pixelSize > m_reference)
+        return std::nullopt;
+    const qreal scale = qreal(pixelSize) / m_reference;
+    const qreal twice = 1 + scale; // an error at this size and one at the reference, scaled
+
+    const qreal advance = m_advance * scale;
+    const qreal advanceSlack = m_glyphs * kAdvanceSlackPerGlyph * twice;
+    const qreal hinting = pixelSize <= kHintedUpTo ? kFullHintingSlack : 0;
+    const qreal overhangLeast = qMax(qreal(0), m_overhangLeast * scale - kOverhangSlackBelow - hinting);
+    const qreal overhangMost = qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting);
+
+    const qreal height = m_height * scale;
+    const qreal heightSlack = kHeightSlack * twice;
+
+    const auto up = [](qreal v) { return int(std::ceil(v)); };
+    return ExtentBounds{
+        QSize(up(advance - advanceSlack + overhangLeast), up(height - heightSlack)),
+        QSize(up(advance + advanceSlack + overhangMost), up(height + heightSlack)),
+    };
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/extentbounds.h"
+#include "platform/fontrecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Bounds on the extent of one line at any pixel size up to a large one, taken from a single
+// layout of the line at that large size: the width and the height Qt gives the line are
+// straight lines in the pixel size, give or take rounding that is bounded here. A size whose
+// bounds decide the fit need no font of its own, which is what measuring a size costs most.
+class ExtentForecast
+{
+public:
+    // The forecast for `line` in the face, style and pitch of `face` (its size is not used),
+    // or none where the bounds cannot be trusted and every size must be measured.
+    static std::optional<ExtentForecast> make(const FontRecord &face, const QString &line);
+
+    // Bounds at a pixel size, or none for a size above the one laid out.
+    std::optional<ExtentBounds> at(int pixelSize) const;
+
+    int referencePixelSize() const { return m_reference; }
+
+private:
+    int m_reference = 0;       // the pixel size the line was laid out at
+    qreal m_advance = 0;       // the line's advance there, glyph after glyph
+    qreal m_height = 0;        // ascent, descent and leading there
+    qreal m_glyphs = 0;        // glyphs in the line, each rounded on its own
+    qreal m_overhangLeast = 0; // how far the last glyph's ink may pass its advance there
+    qreal m_overhangMost = 0;
+};
+
+// Whether a GPOS table asks HarfBuzz to place glyphs by amounts that are not its design units
+// scaled: device tables (pixel corrections per size) on advances, and cursive attachment,
+// which sets advances, at anchors on hinted outline points or with device tables. A table
+// that cannot be read counts as asking.
+bool gposPlacesBySize(const QByteArray &gpos);

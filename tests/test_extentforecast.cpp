@@ -1,0 +1,322 @@
+#include "fit/fitmaxfont.h"
+#include "fit/fitsearch.h"
+#include "platform/extentforecast.h"
+#include "platform/textmeasurer.h"
+#include "platform/tntlabel.h"
+#include "platform/tntmemo.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QTextLayout>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+using Extents = QList<QSize>; // index: size
+
+const struct
+{
+    const char *name;
+    int bits;
+} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}};
+
+const struct
+{
+    const char *name;
+    const char *text;
+} kLines[] = {
+    {"Latin", "Zorbel"},
+    {"kerning pairs", "AV To Wa"},
+    {"CJK", "見出しの文字"},
+    {"mixed", "見出し 2026 Zorbel"},
+    {"falls back to another face", "A☃ʘB"},
+    {"falls back to colour emoji", "A🦊B"},
+    {"trailing blanks", "ab  "},
+    {"single character", "f"},
+    {"long line", "The quick brown fox jumps over the lazy dog; 0123456789 AVAWAY ffi fl 見出し"},
+};
+
+FontRecord faceRecord(const QString &face, int style = 0)
+{
+    FontRecord font = FontRecord::make(face, -80, SHIFTJIS_CHARSET, clWindowText);
+    font.style = style;
+    return font;
+}
+
+// Every size measured the slow way: a font of its own per size, nothing kept.
+Extents measureEverySize(FontRecord font, const QString &line)
+{
+    Extents extents(kLargestFitSize + 1);
+    for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
+        font.setSize(n);
+        extents[n] = TextMeasurer::measure(font.toQFont(), line);
+    }
+    return extents;
+}
+
+int fitByMeasuringEverySize(QSize box, const Extents &extents)
+{
+    return searchFit(box.width(), box.height(), [&](int n) { return extents[n]; });
+}
+
+struct Box
+{
+    const char *name;
+    QSize size;
+};
+
+// A box where the height decides, one where the width does, one where nothing fits and
+// one where every size does; the first two end near size 100.
+QList<Box> boxesFor(const Extents &extents)
+{
+    QSize largest;
+    for (const QSize e : extents)
+        largest = largest.expandedTo(e);
+    const QSize room = largest + QSize(kFitMargin + 1, kFitMargin + 1);
+    const QSize at100 = extents[100] + QSize(kFitMargin + 1, kFitMargin + 1);
+    return {{"height decides", QSize(room.width(), at100.height())},
+            {"width decides", QSize(at100.width(), room.height())},
+            {"nothing fits", QSize(room.width(), kFitMargin)},
+            {"every size fits", room}};
+}
+
+QStringList familiesDrawing(const QFont &font, const QString &line)
+{
+    QTextLayout layout(line, font);
+    QStringList families;
+    for (const QGlyphRun &run : TextMeasurer::layOutLine(layout).glyphRuns())
+        families.append(run.rawFont().familyName());
+    return families;
+}
+
+QString describe(const QString &face, const QString &line, int size, QSize extent, const ExtentBounds &b)
+{
+    return QStringLiteral("%1 \"%2\" size %3: %4x%5 outside %6..%7 x %8..%9")
+        .arg(face, line)
+        .arg(size)
+        .arg(extent.width())
+        .arg(extent.height())
+        .arg(b.least.width())
+        .arg(b.most.width())
+        .arg(b.least.height())
+        .arg(b.most.height());
+}
+
+// The forecast, where one is made, holds the measurement of every size.
+bool forecastHolds(const FontRecord &face, const QString &line, const ExtentForecast &forecast,
+                   const Extents &extents, QString *fault)
+{
+    for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
+        FontRecord font = face;
+        font.setSize(n);
+        const std::optional<ExtentBounds> b = forecast.at(-font.height);
+        const QSize e = extents[n];
+        if (b && !b->holds(e)) {
+            *fault = describe(face.name, line, n, e, *b);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A GPOS table of one lookup with one subtable, written out in big-endian 16-bit words.
+QByteArray gposWith(std::initializer_list<quint16> lookup)
+{
+    QList<quint16> words{1, 0, 0, 0, 10, // version 1.0, no scripts or features, lookups at 10
+                         1, 4};          // one lookup, 4 bytes on
+    words += lookup;
+    QByteArray table;
+    for (const quint16 w : words) {
+        table.append(char(w >> 8));
+        table.append(char(w & 0xff));
+    }
+    return table;
+}
+
+// Run in a child process under a fontconfig of its own: "none" when no forecast is made,
+// "holds" when it holds every measurement, else what it missed.
+int reportForecast(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const FontRecord face = faceRecord(QString::fromUtf8(argv[2]));
+    const QString line = QString::fromUtf8(argv[3]);
+    const std::optional<ExtentForecast> forecast = ExtentForecast::make(face, line);
+    QString fault;
+    if (!forecast)
+        std::printf("none\n");
+    else if (forecastHolds(face, line, *forecast, measureEverySize(face, line), &fault))
+        std::printf("holds\n");
+    else
+        std::printf("%s\n", qPrintable(fault));
+    return 0;
+}
+} // namespace
+
+class TestExtentForecast : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every installed family in three styles, over lines of every kind and four boxes: the fit
+    // that measures only what its bounds leave open gives what measuring every size gives.
+    void fitsAsMeasuringEverySize_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("line");
+        QStringList faces{QStringLiteral("IPAPGothic"), QStringLiteral("IPAPMincho"),
+                          QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho")};
+        for (const QString &family : QFontDatabase::families()) {
+            if (!faces.contains(family))
+                faces.append(family);
+        }
+        for (const QString &face : faces) {
+            for (const auto &style : kStyles) {
+                for (const auto &line : kLines) {
+                    QTest::addRow("%s %s, %s", qPrintable(face), style.name, line.name)
+                        << face << style.bits << QString::fromUtf8(line.text);
+                }
+            }
+        }
+    }
+    void fitsAsMeasuringEverySize()
+    {
+        QFETCH(QString, face);
+        QFETCH(int, style);
+        QFETCH(QString, line);
+        const FontRecord font = faceRecord(face, style);
+        const Extents extents = measureEverySize(font, line);
+        QString fault;
+        if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line))
+            QVERIFY2(forecastHolds(font, line, *forecast, extents, &fault), qPrintable(fault));
+
+        TTntMemo memo;
+        TTntLabel label; // nothing measured yet: the first fit in this face
+        QLabel panel;
+        memo.setText(line);
+        for (const Box &box : boxesFor(extents)) {
+            memo.resize(box.size);
+            QCOMPARE(memo.size(), box.size);
+            memo.setFontRecord(font);
+            FitMaxFont(memo, label, panel);
+            QVERIFY2(memo.fontRecord().size() == fitByMeasuringEverySize(box.size, extents),
+                     qPrintable(QStringLiteral("%1: fitted %2, measuring every size %3")
+                                    .arg(box.name)
+                                    .arg(memo.fontRecord().size())
+                                    .arg(fitByMeasuringEverySize(box.size, extents))));
+            if (qstrcmp(box.name, "nothing fits") == 0)
+                QCOMPARE(memo.fontRecord().size(), 0);
+            if (qstrcmp(box.name, "every size fits") == 0)
+                QCOMPARE(memo.fontRecord().size(), kLargestFitSize);
+        }
+    }
+
+    // Where the bounds cannot be trusted no forecast is made, and every size is measured.
+    void forecastOnlyWhereItHolds_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("drawnBy"); // a family the line must be drawn with
+        QTest::addColumn<bool>("forecast");
+
+        QTest::newRow("outline face") << "IPAPGothic" << "Zorbel" << "IPAPGothic" << true;
+        QTest::newRow("tab: stops at whole pixels") << "IPAPGothic" << "a\tb" << "IPAPGothic" << false;
+        QTest::newRow("inline object") << "IPAPGothic" << "a\uFFFCb" << "IPAPGothic" << false;
+        QTest::newRow("colour bitmap fallback for a missing glyph")
+            << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << false;
+        QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
+    }
+    void forecastOnlyWhereItHolds()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, line);
+        QFETCH(QString, drawnBy);
+        QFETCH(bool, forecast);
+        const FontRecord font = faceRecord(face);
+        QVERIFY2(familiesDrawing(font.toQFont(), line).contains(drawnBy),
+                 qPrintable(drawnBy + QStringLiteral(" is not installed (scripts/setup.sh)")));
+        QCOMPARE(ExtentForecast::make(font, line).has_value(), forecast);
+    }
+
+    void gposPlacement_data()
+    {
+        QTest::addColumn<QByteArray>("gpos");
+        QTest::addColumn<bool>("bySize");
+        // A lookup: type, flags, one subtable 8 bytes on; then the subtable.
+        QTest::newRow("no GPOS") << QByteArray() << false;
+        QTest::newRow("pair kerning in font units") << gposWith({2, 0, 1, 8, 1, 0, 0x0004, 0}) << false;
+        QTest::newRow("pair kerning with a device table on the advance")
+            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0}) << true;
+        QTest::newRow("device table on the second glyph's advance")
+            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040}) << true;
+        QTest::newRow("device table on a placement only")
+            << gposWith({2, 0, 1, 8, 1, 0, 0x0011, 0}) << false;
+        QTest::newRow("single adjustment with a device table on the advance")
+            << gposWith({1, 0, 1, 8, 1, 0, 0x0040}) << true;
+        QTest::newRow("through an extension lookup")
+            << gposWith({9, 0, 1, 8, 1, 2, 0, 8, 1, 0, 0x0040, 0}) << true;
+        QTest::newRow("cursive anchor at a point in font units")
+            << gposWith({3, 0, 1, 8, 1, 0, 1, 10, 0, 1, 100, 200}) << false;
+        QTest::newRow("cursive anchor on an outline point")
+            << gposWith({3, 0, 1, 8, 1, 0, 1, 0, 10, 2, 100, 200, 5}) << true;
+        QTest::newRow("cut short") << gposWith({2, 0, 1, 8, 1}) << true;
+    }
+    void gposPlacement()
+    {
+        QFETCH(QByteArray, gpos);
+        QFETCH(bool, bySize);
+        QCOMPARE(gposPlacesBySize(gpos), bySize);
+    }
+
+    // Fontconfig settles hinting and antialiasing per engine, so per size: full hinting at
+    // any end of the range ends the forecast, and where one is made it holds.
+    void fontconfigSettings_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("outcome");
+
+        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << "holds";
+        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << "none";
+        QTest::newRow("full hinting below 12 pixels")
+            << "full-hinting-below-12px.conf" << "DejaVu Serif" << "none";
+        QTest::newRow("full hinting above 100 pixels")
+            << "full-hinting-above-100px.conf" << "DejaVu Serif" << "none";
+        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << "holds";
+        QTest::newRow("no antialiasing: outlines hinted fully")
+            << "no-antialiasing.conf" << "DejaVu Serif" << "holds";
+    }
+    void fontconfigSettings()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, face);
+        QFETCH(QString, outcome);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"),
+                   QStringLiteral(ZORBEL_TEST_DATA "/fontconfig/") + config);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--forecast"), face, QStringLiteral("Wolf fjord AV To 見出し")});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), outcome);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && std::strcmp(argv[1], "--forecast") == 0)
+        return reportForecast(argc, argv);
+    QApplication app(argc, argv);
+    TestExtentForecast test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_extentforecast.moc"
