@@ -5,23 +5,28 @@
 //   RepeatedAction  the same through the main window's act_MaxFont;
 //   NewLineFit      FitMaxFont on a line not measured before, in a font that has been;
 //   FreshFontFit    FitMaxFont with the label's measurements and fonts dropped first;
-// and, printed before the benchmarks, the first fit in this fresh process.
-// Before timing, FitMaxFont is checked against the plain loop over a table of lines, boxes
-// and faces; any difference ends the run with a message and exit code 1.
-// Goal: a repeated fit in 2 ms or less, and at least 10 times faster than the plain loop.
+// and, printed before the benchmarks, the first fit in this fresh process, then the first fit
+// in faces this process has not used yet beside the plain loop in such faces.
+// Before timing, FitMaxFont is checked against the plain loop in every installed family and
+// style over a table of lines and boxes, its forecast against every size measured; any
+// difference ends the run with a message and exit code 1.
+// Goals: a repeated fit in 0.05 ms or less; the first fit, in a fresh process or in a face new
+// to a running one, at least 15 times faster than the plain loop there.
 //
-//   cmake -S /work/main -B /work/main/build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-//   cmake --build /work/main/build-bench --target bench_fit
-//   /work/main/build-bench/bench/bench_fit
-//   /work/main/build-bench/bench/bench_fit --first-fit-only   # the fresh-process figure alone;
-//                                                             # run it several times
-//   /work/main/build-bench/bench/bench_fit --first-plain-only # the plain loop, cold, alone
+// From the checkout:
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORBEL_TESTS=OFF
+//   cmake --build build-bench --target bench_fit
+//   build-bench/bench/bench_fit
+//   build-bench/bench/bench_fit --first-fit-only   # the fresh-process figure alone
+//   build-bench/bench/bench_fit --first-plain-only # the plain loop, cold, alone
+//   bench/fit_first.sh build-bench 15              # the two above alternated, with medians
 // Qt keeps a font's glyph source alive while any QFont holds it, and the measurer holds its
 // fonts; so within one process the plain loop below runs against warm fonts too, and the
-// cold comparison is the two fresh-process figures.
+// cold comparison is the two fresh-process figures, or the faces new to the process.
 #include "app/tfrm_main.h"
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
+#include "platform/extentforecast.h"
 #include "platform/fontrecord.h"
 #include "platform/textmeasurer.h"
 #include "platform/tntlabel.h"
@@ -29,13 +34,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontDatabase>
 #include <QLabel>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -44,29 +53,21 @@ constexpr QSize kHugeBox(3000, 1200);
 const QString kBoxFace = QStringLiteral("ＭＳ Ｐ明朝"); // the text box's own face
 constexpr int kBoxFontHeight = -80;
 
-struct Face
-{
-    const char *name;
-    int style;
-};
-
-// Bold sits right after its regular face, which it is wider than, so that measurements of
-// one can never answer for the other.
-const Face kFaces[] = {
-    {"IPAPGothic", 0},
-    {"IPAPMincho", 0},
-    {"ＭＳ Ｐ明朝", 0},
-    {"DejaVu Sans", 0},
-    {"DejaVu Sans", fsBold},
-};
+// Every installed family in each of these styles, and the text box's own face. Bold sits
+// right after its regular face, which it is wider than, so that measurements of one can
+// never answer for the other.
+const int kStyles[] = {0, fsBold, fsItalic, fsBold | fsItalic};
 
 // Texts as typed; only the first line is fitted.
 const char *const kTexts[] = {
     "i",
     "Zorbel",
+    "AV To",
     "こんにちは",
     "見出し 2026",
     "A😀B",
+    "A🦊B", // a colour emoji: every size measured
+    "ab  ",
     "ab\nthis later line is far wider than any of the boxes, but it is not fitted",
 };
 
@@ -80,18 +81,33 @@ FontRecord fontOf(const QString &face, int style = 0)
     return font;
 }
 
-// The search written out without the program's help: every size gets a font of its own and
-// is measured afresh; the comparisons are the fitting's.
-int plainLoopFit(const FontRecord &boxFont, const QString &line, QSize box)
+QStringList facesToCheck()
+{
+    QStringList faces{kBoxFace};
+    faces += QFontDatabase::families();
+    return faces;
+}
+
+// The search written out without the program's help: sizes upwards, the first that does not
+// fit ends it; the comparisons are the fitting's.
+int plainSearch(QSize box, const std::function<QSize(int)> &measure)
 {
     for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
-        FontRecord font = boxFont;
-        font.setSize(n);
-        const QSize extent = TextMeasurer::measure(font.toQFont(), line);
+        const QSize extent = measure(n);
         if (extent.height() >= box.height() - kFitMargin || extent.width() >= box.width() - kFitMargin)
             return n - 1;
     }
     return kLargestFitSize;
+}
+
+// The plain loop as it stands: every size gets a font of its own and is measured afresh.
+int plainLoopFit(const FontRecord &boxFont, const QString &line, QSize box)
+{
+    return plainSearch(box, [&](int n) {
+        FontRecord font = boxFont;
+        font.setSize(n);
+        return TextMeasurer::measure(font.toQFont(), line);
+    });
 }
 
 // The program's fitting on a text box, a measuring label and a size panel of its own.
@@ -127,9 +143,10 @@ std::unique_ptr<Tfrm_Main> hugeWindow(const QString &text)
 
 QString describe(const QString &text, const FontRecord &font, QSize box)
 {
-    return QStringLiteral("text \"%1\", face \"%2\"%3, box %4x%5")
+    return QStringLiteral("text \"%1\", face \"%2\"%3%4, box %5x%6")
         .arg(QString(text).replace(u'\n', QLatin1String("\\n")), font.name,
-             font.style & fsBold ? QStringLiteral(" bold") : QString())
+             font.style & fsBold ? QStringLiteral(" bold") : QString(),
+             font.style & fsItalic ? QStringLiteral(" italic") : QString())
         .arg(box.width())
         .arg(box.height());
 }
@@ -145,30 +162,76 @@ bool sameAsPlainLoop(const QString &what, int plain, int first, int repeated, co
     return false;
 }
 
+QString describeSize(const QString &text, const FontRecord &font, int size, QSize extent,
+                     const ExtentBounds &bounds)
+{
+    return describe(text, font, QSize()).section(QStringLiteral(", box"), 0, 0)
+        + QStringLiteral(": size %1 measures %2x%3, outside its bounds %4..%5 x %6..%7")
+              .arg(size)
+              .arg(extent.width())
+              .arg(extent.height())
+              .arg(bounds.least.width())
+              .arg(bounds.most.width())
+              .arg(bounds.least.height())
+              .arg(bounds.most.height());
+}
+
+// Every size's measurement lies within the bounds the forecast gives for it.
+bool forecastHolds(const FontRecord &boxFont, const QString &text, const ExtentForecast &forecast,
+                   const QList<QSize> &extents)
+{
+    for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
+        FontRecord font = boxFont;
+        font.setSize(n);
+        const std::optional<ExtentBounds> b = forecast.at(-font.height);
+        const QSize e = extents[n];
+        if (b && !b->holds(e)) {
+            std::fprintf(stderr, "bench_fit: the forecast misses for %s\n",
+                         qPrintable(describeSize(text, boxFont, n, e, *b)));
+            return false;
+        }
+    }
+    return true;
+}
+
 // Every case fitted twice on one label, so a measurement kept for one case and wrongly
-// reused for another shows up as a difference.
-bool fitsMatchPlainLoop()
+// reused for another shows up as a difference. The plain loop's measurements of a line are
+// taken once for all boxes.
+bool fitsMatchPlainLoop(int *cases, int *forecasts)
 {
     FitBench bench;
     bool same = true;
-    for (const Face &face : kFaces) {
-        const FontRecord font = fontOf(QString::fromUtf8(face.name), face.style);
-        for (const char *utf8 : kTexts) {
-            const QString text = QString::fromUtf8(utf8);
-            const QString line = text.section(u'\n', 0, 0);
-            for (const QSize box : kBoxes) {
-                bench.prepare(font, text, box);
-                if (bench.memo.size() != box) {
-                    std::fprintf(stderr, "bench_fit: the text box cannot take the size %dx%d\n",
-                                 box.width(), box.height());
-                    return false;
+    for (const QString &face : facesToCheck()) {
+        for (const int style : kStyles) {
+            const FontRecord font = fontOf(face, style);
+            for (const char *utf8 : kTexts) {
+                const QString text = QString::fromUtf8(utf8);
+                const QString line = text.section(u'\n', 0, 0);
+                QList<QSize> extents(kLargestFitSize + 1);
+                for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
+                    FontRecord sized = font;
+                    sized.setSize(n);
+                    extents[n] = TextMeasurer::measure(sized.toQFont(), line);
                 }
-                const int plain = plainLoopFit(font, line, box);
-                const int first = bench.fit();
-                bench.memo.setFontRecord(font); // as before the first fit: Enter again
-                const int repeated = bench.fit();
-                same &= sameAsPlainLoop(describe(text, font, box), plain, first, repeated,
-                                        bench.panel.text());
+                if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line)) {
+                    same &= forecastHolds(font, text, *forecast, extents);
+                    ++*forecasts;
+                }
+                for (const QSize box : kBoxes) {
+                    bench.prepare(font, text, box);
+                    if (bench.memo.size() != box) {
+                        std::fprintf(stderr, "bench_fit: the text box cannot take the size %dx%d\n",
+                                     box.width(), box.height());
+                        return false;
+                    }
+                    const int plain = plainSearch(box, [&](int n) { return extents[n]; });
+                    const int first = bench.fit();
+                    bench.memo.setFontRecord(font); // as before the first fit: Enter again
+                    const int repeated = bench.fit();
+                    same &= sameAsPlainLoop(describe(text, font, box), plain, first, repeated,
+                                            bench.panel.text());
+                    ++*cases;
+                }
             }
         }
     }
@@ -223,6 +286,53 @@ void reportFirstFit()
     const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("first fit in a fresh process: %.2f ms, %.2f ms CPU (\"%s\" in \"%s\", %s)\n", ms,
                 cpuMs, qPrintable(text), qPrintable(kBoxFace), qPrintable(window->sizePanelText()));
+    std::fflush(stdout);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// The first fit in a face this process has not used, beside the plain loop in another such
+// face: each family once italic for the fit and once bold for the plain loop, which goes
+// first in every other family, so that loading the family's file falls on both alike.
+void reportNewFaceFits()
+{
+    const QString text = QStringLiteral("Zorbel");
+    QList<double> fits, plains;
+    int measuredInFull = 0;
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontInfo(QFont(kBoxFace)).family() == family)
+            continue; // used by the first fit
+        const auto timeFit = [&] {
+            FitBench bench;
+            bench.prepare(fontOf(family, fsItalic), text, kHugeBox);
+            QElapsedTimer timer;
+            timer.start();
+            bench.fit();
+            fits.append(timer.nsecsElapsed() / 1e6);
+            measuredInFull += !ExtentForecast::make(fontOf(family, fsItalic), text);
+        };
+        const auto timePlain = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            plainLoopFit(fontOf(family, fsBold), text, kHugeBox);
+            plains.append(timer.nsecsElapsed() / 1e6);
+        };
+        if (fits.size() % 2) {
+            timePlain();
+            timeFit();
+        } else {
+            timeFit();
+            timePlain();
+        }
+    }
+    const double fit = median(fits), plain = median(plains);
+    std::printf("first fit in a face new to this process: %.2f ms, plain loop %.2f ms: %.1f times "
+                "faster (medians over %lld families, %d measured at every size)\n",
+                fit, plain, fit > 0 ? plain / fit : 0.0, (long long)fits.size(), measuredInFull);
     std::fflush(stdout);
 }
 
@@ -348,14 +458,19 @@ int main(int argc, char *argv[])
     reportFirstFit();
     if (firstFitOnly)
         return 0;
+    reportNewFaceFits();
 
+    int cases = 0, forecasts = 0;
     if (!everySizeFits(QStringLiteral("i")) || !everySizeFits(QStringLiteral("Zorbel"))
-        || !fitsMatchPlainLoop() || !actionMatchesPlainLoop()) {
+        || !fitsMatchPlainLoop(&cases, &forecasts) || !actionMatchesPlainLoop()) {
         std::fprintf(stderr, "bench_fit: not timing a fit whose results are wrong\n");
         return 1;
     }
-    std::printf("fits identical to the plain loop over %zu faces, %zu texts and %zu boxes\n",
-                std::size(kFaces), std::size(kTexts), std::size(kBoxes));
+    std::printf("fits identical to the plain loop in %d cases: %lld faces in %zu styles, %zu texts, "
+                "%zu boxes; %d of the lines in a face and style forecast, the rest measured at "
+                "every size\n",
+                cases, (long long)facesToCheck().size(), std::size(kStyles), std::size(kTexts),
+                std::size(kBoxes), forecasts);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
