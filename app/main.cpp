@@ -2,6 +2,7 @@
 #include "app/tfrm_main.h"
 #include "links/appicon.h"
 #include "platform/fontrecord.h"
+#include "platform/keyboardfocus.h"
 #include "platform/qttranslation.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(applicationIcon());
     installQtTranslation(); // without the catalogue Qt's own words stay English
     installFaceSubstitutions();
+    keepKeyboardFocus(app);
 
     Tfrm_Main window;
     installSessionEndSaver([&window] { window.saveAtSessionEnd(); });
