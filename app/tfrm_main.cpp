@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,24 +34,6 @@ const QString kFormFace = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kTextFace = QStringLiteral("ＭＳ Ｐ明朝");
 constexpr int kFormFontHeight = -12;
 constexpr int kTextFontHeight = -80;
-
-// The window's designed face, named by its first installed stand-in. Asked for a name no
-// installed font carries, or for several families, Qt has fontconfig list fallbacks at once,
-// for every script in the menu bar's captions, before the first frame; for one installed
-// family it asks only when a glyph is missing. The same face draws and missing glyphs come
-// from the same faces: the other stand-ins add no character (the IPA fonts share one set).
-QFont formFont()
-{
-    QFont font = FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont();
-    const QStringList installed = QFontDatabase::families(); // hasFamily would ask fontconfig
-    for (const QString &standIn : QFont::substitutes(kFormFace)) {
-        if (installed.contains(standIn, Qt::CaseInsensitive)) { // substitutes come lower-cased
-            font.setFamily(standIn);
-            break;
-        }
-    }
-    return font;
-}
 } // namespace
 
 Tfrm_Main::Tfrm_Main(StateSteps steps, QWidget *parent)
@@ -76,7 +57,7 @@ void Tfrm_Main::createControls()
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Zorbel"));
-    setFont(formFont());
+    setFont(FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont());
     setGeometry(kDesignedBounds);
 
     mem_Text = new TTntMemo(this);

@@ -2,9 +2,11 @@
 
 #include "platform/muldiv.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 int screenPixelsPerInch()
@@ -50,9 +52,32 @@ bool FontRecord::sameAs(const FontRecord &o) const
         && charset == o.charset && color == o.color;
 }
 
+// A stored face name as the font system should be asked for it: a Windows face name by its
+// first installed stand-in. Asked for a name no installed font carries, Qt has fontconfig
+// list fallback fonts at once, for every script, with each new size; for an installed
+// family it asks only when a glyph is missing. The same face draws either way, and missing
+// glyphs come from the same faces: the other stand-ins add no character (the IPA fonts share
+// one character set).
+QString drawnFamily(const QString &name)
+{
+    const QStringList standIns = QFont::substitutes(name);
+    if (standIns.isEmpty())
+        return name;
+    const QStringList installed = QFontDatabase::families(); // hasFamily would ask fontconfig
+    for (const QString &standIn : standIns) {
+        // Substitutes come lower-cased; the installed family gives the name as it is spelt.
+        const auto found = std::find_if(installed.cbegin(), installed.cend(), [&](const QString &f) {
+            return f.compare(standIn, Qt::CaseInsensitive) == 0;
+        });
+        if (found != installed.cend())
+            return *found;
+    }
+    return name;
+}
+
 QFont FontRecord::toQFont() const
 {
-    QFont f(name);
+    QFont f(drawnFamily(name));
     f.setBold(style & fsBold);
     f.setItalic(style & fsItalic);
     f.setUnderline(style & fsUnderline);

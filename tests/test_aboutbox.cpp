@@ -4,6 +4,7 @@
 #include "stubopener.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -49,7 +50,7 @@ private slots:
         QCOMPARE(box.minimumSize(), box.maximumSize());
         QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(box.font().pixelSize(), px(12));
-        QCOMPARE(box.font().family(), u"MS UI Gothic"_s);
+        QCOMPARE(QFontInfo(box.font()).family(), QFontInfo(QFont(u"MS UI Gothic"_s)).family());
     }
 
     // Fixed boxes sit exactly where the layout puts them.
@@ -120,12 +121,12 @@ private slots:
     void fonts()
     {
         Tfrm_AboutBox box;
-        QCOMPARE(box.ProductName->font().family(), u"MS UI Gothic"_s);
+        QCOMPARE(QFontInfo(box.ProductName->font()).family(), QFontInfo(QFont(u"MS UI Gothic"_s)).family());
         QCOMPARE(box.ProductName->font().pixelSize(), px(16));
         QCOMPARE(box.Version->font(), box.font());
         QCOMPARE(box.Copyright->font(), box.font());
         for (QLabel *link : {box.lbl_HP, box.lbl_Mail}) {
-            QCOMPARE(link->font().family(), u"ＭＳ Ｐゴシック"_s);
+            QCOMPARE(QFontInfo(link->font()).family(), QFontInfo(QFont(u"ＭＳ Ｐゴシック"_s)).family());
             QCOMPARE(link->font().pixelSize(), px(12));
             QVERIFY(link->font().underline());
             QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));

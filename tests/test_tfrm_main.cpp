@@ -77,34 +77,46 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
-    // The window's font names only the designed face's first installed stand-in, which
-    // spares Qt fontconfig queries before the first frame: it must draw exactly as the
-    // designed face does, glyphs the stand-in lacks included.
-    void windowFontDrawsAsTheDesignedFace_data()
+    // A designed face is asked for by its first installed stand-in, which spares Qt fontconfig
+    // queries before the first frame: the window's font and the text box's must draw exactly
+    // as Qt draws the designed face through all its stand-ins, glyphs they lack included.
+    void fontsDrawAsTheDesignedFaces_data()
     {
+        QTest::addColumn<bool>("textBox");
         QTest::addColumn<QString>("text");
-        QTest::newRow("menu captions") << QStringLiteral("ファイル(F) 編集(E) フォント(O) ヘルプ(H)");
-        QTest::newRow("size panel") << QStringLiteral("Size:200");
-        QTest::newRow("hint") << QStringLiteral("選択範囲をクリップボードにコピー");
-        QTest::newRow("glyphs from fallback faces") << QStringLiteral("한국어 Ελληνικά ไทย 😀");
+        QTest::newRow("menu captions") << false << QStringLiteral("ファイル(F) 編集(E) フォント(O) ヘルプ(H)");
+        QTest::newRow("size panel") << false << QStringLiteral("Size:200");
+        QTest::newRow("hint") << false << QStringLiteral("選択範囲をクリップボードにコピー");
+        QTest::newRow("window, fallback faces") << false << QStringLiteral("한국어 Ελληνικά ไทย 😀");
+        QTest::newRow("text box") << true << QStringLiteral("日本語 AV To Zorbel");
+        QTest::newRow("text box, fallback faces") << true << QStringLiteral("한국어 Ελληνικά ไทย 😀");
     }
-    void windowFontDrawsAsTheDesignedFace()
+    void fontsDrawAsTheDesignedFaces()
     {
+        QFETCH(bool, textBox);
         QFETCH(QString, text);
         installFaceSubstitutions();
         const Tfrm_Main w{StateSteps{}};
-        const QFont designed = FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET,
-                                                clWindowText).toQFont();
-        QVERIFY(w.font().families() != designed.families()); // the stand-ins are installed
-        QCOMPARE(QFontInfo(w.font()).family(), QFontInfo(designed).family());
-        QCOMPARE(drawn(w.font(), text), drawn(designed, text));
+        const QFont font = textBox ? w.mem_Text->font() : w.font();
+        QFont designed(textBox ? QStringLiteral("ＭＳ Ｐ明朝") : QStringLiteral("ＭＳ Ｐゴシック"));
+        designed.setPixelSize(font.pixelSize());
+        QVERIFY(font.families() != designed.families()); // the stand-ins are installed
+        QCOMPARE(QFontInfo(font).family(), QFontInfo(designed).family());
+        QCOMPARE(drawn(font, text), drawn(designed, text));
     }
 
-    // What that rests on: the stand-ins the window leaves out add no character to the first.
+    // What that rests on: the stand-ins left out add no character to the first.
+    void laterStandInsAddNoCharacter_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::newRow("window") << QStringLiteral("ＭＳ Ｐゴシック");
+        QTest::newRow("text box") << QStringLiteral("ＭＳ Ｐ明朝");
+    }
     void laterStandInsAddNoCharacter()
     {
+        QFETCH(QString, face);
         installFaceSubstitutions();
-        const QStringList standIns = QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック"));
+        const QStringList standIns = QFont::substitutes(face);
         QVERIFY(standIns.size() > 1);
         const auto rawFont = [](const QString &family) {
             const QRawFont raw = QRawFont::fromFont(QFont(family));
