@@ -4,6 +4,7 @@
 #include "platform/exception.h"
 #include "platform/fileio.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 #include <vector>
 
@@ -75,6 +76,13 @@ QByteArray encode8Bit(const QString &text)
     if (isAscii(text))
         return text.toLatin1();
     return toCodePage932(text);
+}
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 // ---- reading
@@ -170,7 +178,7 @@ QString StreamReader::readTextPayload(quint8 tag)
     case vaLString:
         return decode8Bit(read8BitPayload(tag));
     case vaUTF8String:
-        return QString::fromUtf8(readBytes(readCount()));
+        return decodeUtf8(readBytes(readCount()));
     case vaWString: {
         const qint64 units = readCount();
         const QByteArrayView bytes = readBytes(units * 2);

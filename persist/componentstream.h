@@ -46,6 +46,9 @@ inline QString unknownPropertyText(const QString &name)
 // 8-bit text of the stream: ASCII as it is, other bytes through code page 932.
 QString decode8Bit(QByteArrayView bytes);
 QByteArray encode8Bit(const QString &text);
+// UTF-8 text of the stream, every character kept: a leading U+FEFF is part of the text, not
+// a byte order mark to drop.
+QString decodeUtf8(QByteArrayView bytes);
 
 class StreamReader
 {

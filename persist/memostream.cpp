@@ -341,7 +341,7 @@ void readUtf8Lines(StreamReader &in, MemoState &state)
         const quint8 tag = in.readByte();
         if (!StreamReader::is8BitTextTag(tag))
             throwInvalidValue();
-        lines.append(QString::fromUtf8(in.read8BitPayload(tag)));
+        lines.append(decodeUtf8(in.read8BitPayload(tag)));
     }
     in.readByte();
     if (state.lines.isEmpty())

@@ -58,6 +58,8 @@ void TestComponentStream::textTakesTheSmallestForm_data()
     QTest::newRow("UTF-8 as long as UTF-16") << QStringLiteral("é") << hex("1201000000e900");
     QTest::newRow("surrogate pair, 4 bytes either way")
         << QStringLiteral("😀") << hex("1202000000") + utf16(QStringLiteral("😀"));
+    QTest::newRow("leading U+FEFF is text, not a byte order mark")
+        << QStringLiteral("\uFEFFabc") << hex("1406000000 efbbbf 616263");
     // UTF-8 would be shorter, but cannot carry a lone surrogate without loss.
     QTest::newRow("lone surrogate stays UTF-16")
         << loneSurrogate << hex("1205000000") + utf16(loneSurrogate);

@@ -303,6 +303,9 @@ void TestMemoStream::acceptedVariations_data()
     QTest::newRow("Lines.WideStringsW, UTF-8, when there are no lines")
         << stream(entry("Lines.WideStringsW", hex("01 0603 e5868600")))
         << QStringList{QStringLiteral("円")} << -80;
+    QTest::newRow("Lines.WideStringsW keeps a leading U+FEFF")
+        << stream(entry("Lines.WideStringsW", hex("01 0606 efbbbf e58686 00")))
+        << QStringList{QStringLiteral("\uFEFF円")} << -80;
     QTest::newRow("Lines.WideStringsW after lines is skipped")
         << stream(abc + entry("Lines.WideStringsW", hex("01 0603 e5868600"))) << QStringList{"abc"} << -80;
     QTest::newRow("names only read, values ignored")
