@@ -1,1 +1,2 @@
-zorbel_fuzzer(fuzz_ini SOURCES fuzz_ini.cpp LIBS zorbel_persist SEEDS ${PROJECT_SOURCE_DIR}/tests/data/ini-seeds)
+zorbel_fuzzer(fuzz_ini SOURCES fuzz_ini.cpp LIBS zorbel_persist LEAKS
+  SEEDS ${PROJECT_SOURCE_DIR}/tests/data/ini-seeds)
