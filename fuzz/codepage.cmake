@@ -1,1 +1,1 @@
-zorbel_fuzzer(fuzz_codepage SOURCES fuzz_codepage.cpp LIBS zorbel_persist LEAKS)
+zorbel_fuzzer(fuzz_codepage SOURCES fuzz_codepage.cpp LIBS zorbel_persist)

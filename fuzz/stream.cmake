@@ -1,2 +1,2 @@
-zorbel_fuzzer(fuzz_stream SOURCES fuzz_stream.cpp LIBS zorbel_persist LEAKS
+zorbel_fuzzer(fuzz_stream SOURCES fuzz_stream.cpp LIBS zorbel_persist
   SEEDS ${PROJECT_SOURCE_DIR}/tests/data/stream-seeds)

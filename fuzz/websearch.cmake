@@ -1,1 +1,1 @@
-zorbel_fuzzer(fuzz_websearch SOURCES fuzz_websearch.cpp LIBS zorbel_links LEAKS)
+zorbel_fuzzer(fuzz_websearch SOURCES fuzz_websearch.cpp LIBS zorbel_links)
