@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the text state reader. Every input must end in a state or one
 // of the reader's errors; a state that was read must then survive being written and read
-// back, byte for byte once its values have settled.
+// back: its lines exactly, and byte for byte once the 8-bit values have settled.
 #include "persist/memostream.h"
 #include "platform/exception.h"
 
@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<MemoState> second = readInto(MemoState::defaults(), *first);
     if (!second)
         std::abort(); // our own output must read
+    if (second->lines != state->lines)
+        std::abort(); // the lines are Unicode text and come back as they were read
     const QByteArray settled = *written(*second);
     const std::optional<MemoState> third = readInto(MemoState::defaults(), settled);
     if (!third || *written(*third) != settled)
