@@ -24,7 +24,7 @@ flags=(-rss_limit_mb=2048 -timeout=25)
 [[ -f fuzz/$name.dict ]] && flags+=(-dict="fuzz/$name.dict")
 [[ -f fuzz/$name.flags ]] && flags+=($(grep '^-' "fuzz/$name.flags"))
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=1 \
-  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
 if ((minutes > 0)); then
   nice -n 19 "$bin" "${flags[@]}" -max_total_time=$((minutes * 60)) -artifact_prefix="$crashes/" \
