@@ -1,17 +1,20 @@
 // Resident memory over a long session. One round fits 10,000 different lines across 50
-// faces and styles through the main window's fitting action, then saves and reads the text
-// state file 1,000 times through the state steps. Two rounds (or more) run, each on lines of
-// its own: the first fills whatever the program keeps (measurements, fonts, buffers); the
-// later ones must not add to it. Reports resident memory at the start, after the first round (caches
-// filled) and at the end, with the highest reading of each round, and the growth of the
-// second round over the first; each reading is taken after malloc_trim.
+// faces and styles through the main window's fitting action, returning to the event loop
+// after each as after every Enter, then saves and reads the text state file 1,000 times
+// through the state steps. Three rounds (or more) run, each on lines of its own: the first
+// fills whatever the program and Qt keep (measurements, fonts, glyphs, buffers); the later
+// ones must not add to it. Reports resident memory at the start, in the second round (the
+// caches filled) and in the last, and the growth from the one to the other.
+// Readings are taken every 500 lines and every 250 saves, each after malloc_trim. Qt empties
+// its font cache on a timer, so a single reading swings by several MB; each round's highest
+// reading is the steady figure, and the growth is taken between those.
 // Goal: no growth after the caches fill, at most 2 MB.
 //
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORBEL_TESTS=OFF
 //   cmake --build build-rel --target bench_memory
 //   build-rel/bench/bench_memory
-//   build-rel/bench/bench_memory --steps     # every reading: each 500 lines, each 250 saves
-//   build-rel/bench/bench_memory --rounds 5  # more rounds of new lines, to see a trend
+//   build-rel/bench/bench_memory --steps     # every reading
+//   build-rel/bench/bench_memory --rounds 6  # more rounds of new lines, to see a trend
 #include "app/tfrm_main.h"
 #include "persist/textstate.h"
 #include "platform/fontrecord.h"
@@ -105,6 +108,7 @@ void fitLines(Tfrm_Main &w, int round, Readings &readings)
             w.mem_Text->setFontRecord(fontNumber(i / linesPerFont));
         w.mem_Text->setText(lineNumber(round, i));
         w.act_MaxFont->execute();
+        QCoreApplication::processEvents(); // back to the event loop, as after each Enter
         if ((i + 1) % 500 == 0)
             readings.take(round, "lines fitted", i + 1);
     }
@@ -149,12 +153,12 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, cons
 int main(int argc, char *argv[])
 {
     bool steps = false;
-    int rounds = 2;
+    int rounds = 3;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--steps") == 0)
             steps = true;
         else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max(2, std::atoi(argv[++i]));
+            rounds = std::max(3, std::atoi(argv[++i]));
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -169,19 +173,20 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     const double start = residentMb();
-    const Readings filling = round(w, 1, path, steps);
+    round(w, 1, path, steps);
+    const Readings filled = round(w, 2, path, steps);
     Readings last;
-    for (int r = 2; r <= rounds; ++r)
+    for (int r = 3; r <= rounds; ++r)
         last = round(w, r, path, steps);
 
     std::printf("%d lines in %d faces and styles, %d saves and reads of the text state, per round\n",
                 kLinesPerRound, kFontCount, kSavesPerRound);
     std::printf("resident at start:                  %7.2f MB\n", start);
-    std::printf("after the caches fill (round 1):    %7.2f MB, highest %7.2f MB\n", filling.last,
-                filling.peak);
-    std::printf("at the end (round %d, new lines):    %7.2f MB, highest %7.2f MB\n", rounds,
-                last.last, last.peak);
-    const double growth = std::max(last.last - filling.last, last.peak - filling.peak);
+    std::printf("after the caches fill (round 2):    highest %7.2f MB, last %7.2f MB\n", filled.peak,
+                filled.last);
+    std::printf("at the end (round %d):               highest %7.2f MB, last %7.2f MB\n", rounds,
+                last.peak, last.last);
+    const double growth = last.peak - filled.peak;
     std::printf("growth after the caches fill:       %7.2f MB (goal: at most %.0f MB) %s\n", growth,
                 kGoalMb, growth <= kGoalMb ? "met" : "NOT MET");
     return 0;
