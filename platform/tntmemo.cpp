@@ -102,6 +102,13 @@ void insertExact(QTextCursor &cursor, const QString &text)
     cursor.endEditBlock();
 }
 
+// Whether Qt's edit box inserts a key's text as it is: when it begins with a printable
+// character or a tab.
+bool insertsAsTyped(const QString &text)
+{
+    return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
+}
+
 QString withoutLineBreaks(const QString &text)
 {
     return TTntMemo::normalizeLineBreaks(text).remove(u'\n');
@@ -260,9 +267,12 @@ void TTntMemo::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Typed, these are characters of the line; Qt would break the line at them.
-    if (holdsObjectCharacter(event->text())) {
-        insertAtCaret(withoutLineBreaks(event->text()));
+    // Typed, the separators Qt would break the line at are characters of the line, and a CR
+    // or LF that Qt would insert after a printable character is dropped.
+    const QString text = event->text();
+    if (holdsObjectCharacter(text)
+        || (insertsAsTyped(text) && (text.contains(u'\n') || text.contains(u'\r')))) {
+        insertAtCaret(withoutLineBreaks(text));
         event->accept();
         return;
     }

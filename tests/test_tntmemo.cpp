@@ -116,22 +116,28 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\u2028b\nc\nd\ne\u2029f"));
     }
 
+    // A key's text is typed into the line; CR and LF in it never break the line.
     void typedCharactersStayInTheLine_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("line separator") << QStringLiteral("\u2028");
-        QTest::newRow("paragraph separator") << QStringLiteral("\u2029");
-        QTest::newRow("no-break space") << QStringLiteral("\u00A0");
-        QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("line separator") << QStringLiteral("\u2028") << QStringLiteral("\u2028");
+        QTest::newRow("paragraph separator") << QStringLiteral("\u2029") << QStringLiteral("\u2029");
+        QTest::newRow("no-break space") << QStringLiteral("\u00A0") << QStringLiteral("\u00A0");
+        QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0") << QStringLiteral("\uFDD0");
+        QTest::newRow("CR after a character") << QStringLiteral(" \r\r") << QStringLiteral(" ");
+        QTest::newRow("LF and CR LF inside") << QStringLiteral("x\ny\r\nz") << QStringLiteral("xyz");
+        QTest::newRow("a control character alone") << QStringLiteral("\n") << QString();
     }
     void typedCharactersStayInTheLine()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, kept);
         auto memo = shownMemo();
         sendKey(*memo, QStringLiteral("a"));
         sendKey(*memo, typed);
         sendKey(*memo, QStringLiteral("b"));
-        QCOMPARE(memo->lines(), QStringList{u'a' + typed + u'b'});
+        QCOMPARE(memo->lines(), QStringList{u'a' + kept + u'b'});
         QCOMPARE(memo->document()->blockCount(), 1);
     }
 
