@@ -3,8 +3,7 @@
 // comes back unchanged; every character of encoded text comes back as itself, "?" or a
 // best fit the code page holds.
 // Through the text state reader, an 8-bit text property gets exactly that converted text,
-// and a face name gets it too, whole or cut at a character boundary within 31 bytes, or
-// is kept as it was written.
+// and a face name comes back whole, as it was written: it is the font shown after a restart.
 #include "persist/componentstream.h"
 #include "persist/memostream.h"
 #include "platform/codepage.h"
@@ -84,14 +83,7 @@ void checkStreamProperties(const QString &text)
 
     const QString converted = decode8Bit(encode8Bit(text));
     check(state.text(Prop::HelpKeyword) == converted, "an 8-bit property is not the converted text");
-
-    const QString face = state.text(Prop::FontName);
-    if (face == text || face == converted)
-        return;
-    // Cut: the longest start of the converted text within 31 bytes, never half a character.
-    const qsizetype bytes = encode8Bit(face).size();
-    check(converted.startsWith(face), "a cut face name is not a start of the converted text");
-    check(bytes <= 31 && bytes >= 30, "a face name cut to other than 30 or 31 bytes");
+    check(state.text(Prop::FontName) == text, "a face name did not come back whole");
 }
 } // namespace
 
