@@ -1,5 +1,6 @@
 #include "platform/colortable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -95,6 +96,14 @@ constexpr std::array<QPalette::ColorRole, 31> kSystemRoles{{
     QPalette::Highlight,       // menu highlight
     QPalette::Window,          // menu bar
 }};
+
+// The first row holding the value: the identifier written and the name shown.
+const NamedColor *rowOf(TColor value)
+{
+    const auto row = std::find_if(kColors.begin(), kColors.end(),
+                                  [value](const NamedColor &c) { return c.value == value; });
+    return row != kColors.end() ? &*row : nullptr;
+}
 } // namespace
 
 std::span<const NamedColor> colorNames() { return kColors; }
@@ -103,17 +112,15 @@ std::span<const NamedColor> basicColors() { return std::span(kColors).first(16);
 
 std::optional<QString> colorToIdent(TColor value)
 {
-    for (const auto &c : kColors)
-        if (c.value == value)
-            return QString::fromLatin1(c.name);
+    if (const NamedColor *row = rowOf(value))
+        return QString::fromLatin1(row->name);
     return std::nullopt;
 }
 
 std::optional<QString> colorLabel(TColor value)
 {
-    for (const auto &c : kColors)
-        if (c.value == value)
-            return QString::fromUtf8(c.label);
+    if (const NamedColor *row = rowOf(value))
+        return QString::fromUtf8(row->label);
     return std::nullopt;
 }
 
