@@ -31,6 +31,7 @@
 #include "platform/textmeasurer.h"
 #include "platform/tntlabel.h"
 #include "platform/tntmemo.h"
+#include "tests/everysize.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -162,36 +163,14 @@ bool sameAsPlainLoop(const QString &what, int plain, int first, int repeated, co
     return false;
 }
 
-QString describeSize(const QString &text, const FontRecord &font, int size, QSize extent,
-                     const ExtentBounds &bounds)
-{
-    return describe(text, font, QSize()).section(QStringLiteral(", box"), 0, 0)
-        + QStringLiteral(": size %1 measures %2x%3, outside its bounds %4..%5 x %6..%7")
-              .arg(size)
-              .arg(extent.width())
-              .arg(extent.height())
-              .arg(bounds.least.width())
-              .arg(bounds.most.width())
-              .arg(bounds.least.height())
-              .arg(bounds.most.height());
-}
-
 // Every size's measurement lies within the bounds the forecast gives for it.
-bool forecastHolds(const FontRecord &boxFont, const QString &text, const ExtentForecast &forecast,
-                   const QList<QSize> &extents)
+bool forecastHolds(const FontRecord &font, const QString &line, const ExtentForecast &forecast,
+                   const Extents &extents)
 {
-    for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
-        FontRecord font = boxFont;
-        font.setSize(n);
-        const std::optional<ExtentBounds> b = forecast.at(-font.height);
-        const QSize e = extents[n];
-        if (b && !b->holds(e)) {
-            std::fprintf(stderr, "bench_fit: the forecast misses for %s\n",
-                         qPrintable(describeSize(text, boxFont, n, e, *b)));
-            return false;
-        }
-    }
-    return true;
+    const std::optional<QString> miss = forecastMiss(font, line, forecast, extents);
+    if (miss)
+        std::fprintf(stderr, "bench_fit: the forecast misses for %s\n", qPrintable(*miss));
+    return !miss;
 }
 
 // Every case fitted twice on one label, so a measurement kept for one case and wrongly
@@ -207,14 +186,9 @@ bool fitsMatchPlainLoop(int *cases, int *forecasts)
             for (const char *utf8 : kTexts) {
                 const QString text = QString::fromUtf8(utf8);
                 const QString line = text.section(u'\n', 0, 0);
-                QList<QSize> extents(kLargestFitSize + 1);
-                for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
-                    FontRecord sized = font;
-                    sized.setSize(n);
-                    extents[n] = TextMeasurer::measure(sized.toQFont(), line);
-                }
+                const Extents extents = measureEverySize(font, line);
                 if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line)) {
-                    same &= forecastHolds(font, text, *forecast, extents);
+                    same &= forecastHolds(font, line, *forecast, extents);
                     ++*forecasts;
                 }
                 for (const QSize box : kBoxes) {

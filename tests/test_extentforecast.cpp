@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-using Extents = QList<QSize>; // index: size
+#include "everysize.h"
 
+namespace {
 const struct
 {
     const char *name;
@@ -46,17 +46,6 @@ FontRecord faceRecord(const QString &face, int style = 0)
     FontRecord font = FontRecord::make(face, -80, SHIFTJIS_CHARSET, clWindowText);
     font.style = style;
     return font;
-}
-
-// Every size measured the slow way: a font of its own per size, nothing kept.
-Extents measureEverySize(FontRecord font, const QString &line)
-{
-    Extents extents(kLargestFitSize + 1);
-    for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
-        font.setSize(n);
-        extents[n] = TextMeasurer::measure(font.toQFont(), line);
-    }
-    return extents;
 }
 
 int fitByMeasuringEverySize(QSize box, const Extents &extents)
@@ -94,36 +83,6 @@ QStringList familiesDrawing(const QFont &font, const QString &line)
     return families;
 }
 
-QString describe(const QString &face, const QString &line, int size, QSize extent, const ExtentBounds &b)
-{
-    return QStringLiteral("%1 \"%2\" size %3: %4x%5 outside %6..%7 x %8..%9")
-        .arg(face, line)
-        .arg(size)
-        .arg(extent.width())
-        .arg(extent.height())
-        .arg(b.least.width())
-        .arg(b.most.width())
-        .arg(b.least.height())
-        .arg(b.most.height());
-}
-
-// The forecast, where one is made, holds the measurement of every size.
-bool forecastHolds(const FontRecord &face, const QString &line, const ExtentForecast &forecast,
-                   const Extents &extents, QString *fault)
-{
-    for (int n = kSmallestFitSize; n <= kLargestFitSize; ++n) {
-        FontRecord font = face;
-        font.setSize(n);
-        const std::optional<ExtentBounds> b = forecast.at(-font.height);
-        const QSize e = extents[n];
-        if (b && !b->holds(e)) {
-            *fault = describe(face.name, line, n, e, *b);
-            return false;
-        }
-    }
-    return true;
-}
-
 // A GPOS table of one lookup with one subtable, written out in big-endian 16-bit words.
 QByteArray gposWith(std::initializer_list<quint16> lookup)
 {
@@ -147,13 +106,13 @@ int reportForecast(int argc, char **argv)
     const FontRecord face = faceRecord(QString::fromUtf8(argv[2]));
     const QString line = QString::fromUtf8(argv[3]);
     const std::optional<ExtentForecast> forecast = ExtentForecast::make(face, line);
-    QString fault;
     if (!forecast)
         std::printf("none\n");
-    else if (forecastHolds(face, line, *forecast, measureEverySize(face, line), &fault))
-        std::printf("holds\n");
+    else if (const std::optional<QString> miss =
+                 forecastMiss(face, line, *forecast, measureEverySize(face, line)))
+        std::printf("%s\n", qPrintable(*miss));
     else
-        std::printf("%s\n", qPrintable(fault));
+        std::printf("holds\n");
     return 0;
 }
 } // namespace
@@ -191,9 +150,10 @@ private slots:
         QFETCH(QString, line);
         const FontRecord font = faceRecord(face, style);
         const Extents extents = measureEverySize(font, line);
-        QString fault;
-        if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line))
-            QVERIFY2(forecastHolds(font, line, *forecast, extents, &fault), qPrintable(fault));
+        if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line)) {
+            const std::optional<QString> miss = forecastMiss(font, line, *forecast, extents);
+            QVERIFY2(!miss, qPrintable(miss.value_or(QString())));
+        }
 
         TTntMemo memo;
         TTntLabel label; // nothing measured yet: the first fit in this face
