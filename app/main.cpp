@@ -28,6 +28,9 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorbel"));
+    // The id the desktop entry and the icons are named by: Wayland's app_id, so the dock
+    // shows the entry's icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZORBEL_APP_ID));
     QApplication::setWindowIcon(applicationIcon());
     installQtTranslation(); // without the catalogue Qt's own words stay English
     installFaceSubstitutions();

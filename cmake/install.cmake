@@ -1,48 +1,73 @@
-# The portable folder. `cmake --install <build> --prefix DIR` lays out:
-#   DIR/zorbel                the program; it keeps zorbel.ini and zorbel.dfo beside itself
-#   DIR/取扱説明書.txt        the manual
-#   DIR/zorbel.desktop        a desktop entry pointing at this folder
-#   DIR/icons/zorbel-N.png    the icon at 16, 32, 48, 64, 128 and 256 pixels
+# Where `cmake --install <build> --prefix DIR` puts the program. Two layouts:
+#
+# The system layout (ZORBEL_PORTABLE=OFF, the default; the Debian package uses it):
+#   DIR/bin/zorbel
+#   DIR/share/zorbel/取扱説明書.txt                      the manual, found from bin/ as ../share/zorbel/
+#   DIR/share/applications/<id>.desktop
+#   DIR/share/icons/hicolor/<N>x<N>/apps/<id>.png       16, 32, 48, 64, 128 and 256 pixels
+#   DIR/share/metainfo/<id>.metainfo.xml
+#   DIR/share/man/man1/zorbel.1
+#
+# The portable folder (ZORBEL_PORTABLE=ON): everything in DIR, where the program keeps
+# zorbel.ini and zorbel.dfo beside itself:
+#   DIR/zorbel, DIR/取扱説明書.txt, DIR/icons/zorbel-N.png,
+#   DIR/<id>.desktop, an entry that names this folder
+#
+# The desktop entry, the metadata and the icons carry the same id as the program's windows
+# (ZORBEL_APP_ID), so the menu, the dock and the window show one icon.
 # Included from the top level after the program's target exists.
 
-install(TARGETS zorbel RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/取扱説明書.txt DESTINATION .)
+set(zorbel_data ${PROJECT_SOURCE_DIR}/data)
+set(zorbel_icon_sizes 16 32 48 64 128 256)
 
-set(zorbel_icon_files)
-foreach(size 16 32 48 64 128 256)
-  list(APPEND zorbel_icon_files ${PROJECT_SOURCE_DIR}/links/icons/zorbel-${size}.png)
-endforeach()
-install(FILES ${zorbel_icon_files} DESTINATION icons)
-
-# The desktop entry names the folder it is installed in, so it is written at install time.
-install(CODE [[
-  get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
-
-  # Exec: the program's path as one quoted argument, then the entry's string escapes.
-  set(program "${prefix}/zorbel")
-  foreach(c "\\" "\"" "`" "$")
-    string(REPLACE "${c}" "\\${c}" program "${program}")
+if(ZORBEL_PORTABLE)
+  install(TARGETS zorbel RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/取扱説明書.txt DESTINATION .)
+  foreach(size ${zorbel_icon_sizes})
+    install(FILES ${PROJECT_SOURCE_DIR}/links/icons/zorbel-${size}.png DESTINATION icons)
   endforeach()
-  set(exec "\"${program}\"")
-  string(REPLACE "\\" "\\\\" exec "${exec}")
-  string(REPLACE "%" "%%" exec "${exec}")
-  string(REPLACE "\\" "\\\\" dir "${prefix}")
 
-  set(entry "${prefix}/zorbel.desktop")
-  message(STATUS "Installing: $ENV{DESTDIR}${entry}")
-  file(WRITE "$ENV{DESTDIR}${entry}" "[Desktop Entry]
-Type=Application
-Name=Zorbel
-Name[ja]=Zorbel (ゾーベル)
-GenericName=Large text display
-GenericName[ja]=文字の大きな表示
-Comment=Shows one line of text as large as the window allows
-Comment[ja]=一行の文字列をウィンドウに収まるいちばん大きな文字で表示します
-Exec=${exec}
-Path=${dir}
-Icon=${dir}/icons/zorbel-256.png
-Terminal=false
-Categories=Utility;
-")
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
-]])
+  # The desktop entry names the folder it is installed in, so it is written at install time.
+  install(CODE "set(template \"${zorbel_data}/zorbel.desktop.in\")
+                set(id \"${ZORBEL_APP_ID}\")")
+  install(CODE [[
+    get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+
+    # Exec: the program's path as one quoted argument, then the entry's string escapes.
+    set(program "${prefix}/zorbel")
+    foreach(c "\\" "\"" "`" "$")
+      string(REPLACE "${c}" "\\${c}" program "${program}")
+    endforeach()
+    set(exec "\"${program}\"")
+    string(REPLACE "\\" "\\\\" exec "${exec}")
+    string(REPLACE "%" "%%" exec "${exec}")
+    string(REPLACE "\\" "\\\\" dir "${prefix}")
+    set(icon "${dir}/icons/zorbel-256.png")
+
+    file(READ "${template}" text)
+    string(CONFIGURE "${text}" text @ONLY)
+    set(entry "${prefix}/${id}.desktop")
+    message(STATUS "Installing: $ENV{DESTDIR}${entry}")
+    file(WRITE "$ENV{DESTDIR}${entry}" "${text}Path=${dir}\n")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
+  ]])
+  return()
+endif()
+
+install(TARGETS zorbel RUNTIME DESTINATION bin)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/取扱説明書.txt DESTINATION share/zorbel)
+install(FILES ${zorbel_data}/zorbel.1 DESTINATION share/man/man1)
+foreach(size ${zorbel_icon_sizes})
+  install(FILES ${PROJECT_SOURCE_DIR}/links/icons/zorbel-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps
+          RENAME ${ZORBEL_APP_ID}.png)
+endforeach()
+
+# On PATH, the entry names the program and its icon by name.
+set(exec zorbel)
+set(icon ${ZORBEL_APP_ID})
+configure_file(${zorbel_data}/zorbel.desktop.in ${CMAKE_BINARY_DIR}/data/${ZORBEL_APP_ID}.desktop @ONLY)
+configure_file(${zorbel_data}/zorbel.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/data/${ZORBEL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/data/${ZORBEL_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_BINARY_DIR}/data/${ZORBEL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
