@@ -4,6 +4,8 @@
 #include "platform/shellopen.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -34,7 +36,15 @@ void setInfoBoxHandler(std::function<void(const QString &)> handler)
 
 QString manualPath(const QString &appDir)
 {
-    return appDir + QStringLiteral("取扱説明書.txt");
+    // Seen from the executable's folder, in the order looked at.
+    static const QLatin1String places[] = {QLatin1String(""), QLatin1String("../share/zorbel/")};
+    const QString name = QStringLiteral("取扱説明書.txt");
+    for (QLatin1String place : places) {
+        const QString path = QDir::cleanPath(appDir + place + name);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return appDir + name;
 }
 
 // Character by character this is the byte rule on the code page 932 text: no second

@@ -3,7 +3,10 @@
 #include <QString>
 #include <functional>
 
-// The manual lies beside the executable; appDir ends in a path delimiter.
+// The manual beside the executable (a portable folder, the build tree), else in the
+// prefix's share/zorbel/ seen from its bin/ (an install into a prefix, wherever that
+// prefix was moved). Found in neither, it is the one beside the executable, so that the
+// failure names that file. appDir ends in a path delimiter.
 QString manualPath(const QString &appDir);
 
 // Opens the manual with the desktop's program for text files. When that fails: the

@@ -110,6 +110,53 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // The manual beside the executable comes first; an install into a prefix has it in
+    // share/zorbel/ beside bin/; found nowhere, the path is the one beside the executable.
+    void manualLookup_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("found");
+        const QString beside = u"prefix/bin/取扱説明書.txt"_s;
+        const QString installed = u"prefix/share/zorbel/取扱説明書.txt"_s;
+        QTest::newRow("portable folder") << QStringList{beside} << beside;
+        QTest::newRow("installed into a prefix") << QStringList{installed} << installed;
+        QTest::newRow("beside wins over the prefix") << QStringList{installed, beside} << beside;
+        QTest::newRow("nowhere") << QStringList() << beside;
+        QTest::newRow("a share/ that is not the prefix's")
+            << QStringList{u"share/zorbel/取扱説明書.txt"_s, u"prefix/bin/share/zorbel/取扱説明書.txt"_s}
+            << beside;
+    }
+    void manualLookup()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        const QDir top(root.filePath(u"moved here"_s));
+        QVERIFY(QDir().mkpath(top.filePath(u"prefix/bin"_s)));
+        for (const QString &file : present) {
+            QVERIFY(QDir().mkpath(QFileInfo(top.filePath(file)).path()));
+            QFile manual(top.filePath(file));
+            QVERIFY(manual.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(manualPath(top.filePath(u"prefix/bin"_s) + u'/'), top.filePath(found));
+    }
+
+    // From an installed program the opener gets the manual's clean absolute path.
+    void installedManualOpens()
+    {
+        StubOpener stub(kRealisticOpener);
+        QTemporaryDir root;
+        const QString share = root.filePath(u"usr/share/zorbel"_s);
+        QVERIFY(QDir().mkpath(share));
+        QVERIFY(QDir().mkpath(root.filePath(u"usr/bin"_s)));
+        QFile manual(share + u"/取扱説明書.txt"_s);
+        QVERIFY(manual.open(QIODevice::WriteOnly));
+        manual.close();
+        openManual(root.filePath(u"usr/bin"_s) + u'/');
+        QCOMPARE(m_boxes, QStringList());
+        QCOMPARE(stub.calls(), QList<QStringList>{{share + u"/取扱説明書.txt"_s}});
+    }
+
     void failureTextWithoutReason()
     {
         QCOMPARE(manualFailureText(99, QString()), u"取扱説明書を表示できませんでした。Code=99\r\n"_s);
