@@ -10,7 +10,9 @@ done
 
 deb=${ZORBEL_DEB:-}
 if [[ -z "$deb" ]]; then
-  checkout_state() { git -C "$SOURCE_DIR" status --porcelain --ignored 2>/dev/null || true; }
+  # New files and folders, ignored ones too (a build's obj-*/, debian/zorbel/); edits to
+  # tracked files made meanwhile are not the build's.
+  checkout_state() { git -C "$SOURCE_DIR" status --porcelain --ignored 2>/dev/null | grep -v '^ *[MADRCU]' || true; }
   before=$(checkout_state)
   "$SOURCE_DIR/scripts/build-deb.sh" "$E2E_DIR/deb" >"$E2E_DIR/build.log" 2>&1 ||
     { tail -n 40 "$E2E_DIR/build.log" >&2; fail "the package did not build"; }
