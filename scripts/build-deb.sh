@@ -22,12 +22,14 @@ copy_checkout() {
   fi
 }
 
-# debhelper gives the build a home of its own, so the cache is named outright.
+# debhelper gives the build a home of its own, so the cache is named outright; paths are
+# hashed relative to the copy, so one copy's objects serve the next.
 use_ccache() {
+  local dir
   command -v ccache >/dev/null || return 0
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
-  CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)}
-  export CCACHE_DIR CCACHE_BASEDIR="$work"
+  dir=${CCACHE_DIR:-$(ccache -k cache_dir 2>/dev/null)} || return 0
+  mkdir -p "$dir" 2>/dev/null && [[ -w "$dir" ]] || return 0
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR="$dir" CCACHE_BASEDIR="$work"
 }
 
 copy_checkout "$work/zorbel"
