@@ -5,6 +5,7 @@ zorbel_e2e_test(e2e_persist test_persist.sh)
 zorbel_e2e_test(e2e_session_end test_session_end.sh)
 zorbel_e2e_test(e2e_hints test_hints.sh)
 zorbel_e2e_test(e2e_keyboard_focus test_keyboard_focus.sh)
+zorbel_e2e_test(e2e_install test_install.sh)
 # It builds the package, the program once more, so it runs once per ./test and has time.
 if(NOT ZORBEL_SANITIZE)
   zorbel_e2e_test(e2e_package test_package.sh)
