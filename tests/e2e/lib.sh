@@ -10,6 +10,7 @@ XVFB_PID=""
 DBUS_PID=""
 APP_PID=""
 APP_WINDOW=""
+APP_AS=() # a command that the program is started through, such as one that drops privileges
 
 cleanup() {
   [[ -n "$APP_PID" ]] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
@@ -45,7 +46,7 @@ install_app() {
 # Starts the program and waits for its main window; the window gets the keyboard focus.
 start_app() {
   APP_EXIT=""
-  "$APP_HOME/zorbel" 2>"$E2E_DIR/stderr" &
+  "${APP_AS[@]}" "$APP_HOME/zorbel" 2>"$E2E_DIR/stderr" &
   APP_PID=$!
   APP_WINDOW=""
   for _ in $(seq 200); do
