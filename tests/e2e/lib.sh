@@ -185,3 +185,25 @@ expect_hint() {
   done
   fail "${2:-hint}: the first panel reads '$hint', expected '$1'"
 }
+
+# Starts the program as user $1 (a uid, with the same gid) from now on, with the home
+# $E2E_DIR/$2 and, when given, XDG_CONFIG_HOME=$3. Root writes anywhere, so a folder that
+# cannot be written is one for an unprivileged user. The test's folder becomes reachable
+# by that user, and the sanitizer build's leak suppressions readable.
+run_as_user() {
+  chmod 0711 "$E2E_DIR"
+  if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) && "${BASH_REMATCH[1]}" != "$E2E_DIR/lsan.supp" ]]; then
+    install -m 0644 "${BASH_REMATCH[1]}" "$E2E_DIR/lsan.supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$E2E_DIR/lsan.supp}
+  fi
+  APP_AS=(env -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME HOME="$E2E_DIR/$2")
+  [[ -n "${3:-}" ]] && APP_AS+=(XDG_CONFIG_HOME="$3")
+  APP_AS+=(setpriv --reuid="$1" --regid="$1" --clear-groups)
+}
+
+# A home of the test's own for user $2, readable by that user alone.
+make_home() {
+  mkdir -p "$E2E_DIR/$1"
+  chown "$2:$2" "$E2E_DIR/$1"
+  chmod 0700 "$E2E_DIR/$1"
+}

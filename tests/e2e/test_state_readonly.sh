@@ -4,29 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 install_app
-chmod 0711 "$E2E_DIR" # the users reach their homes and the program, and list nothing
 chmod 0755 "$APP_HOME"
-
-# The sanitizer build reads its leak suppressions as the user it runs as.
-if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
-  install -m 0644 "${BASH_REMATCH[1]}" "$E2E_DIR/lsan.supp"
-  LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$E2E_DIR/lsan.supp}
-fi
-
-make_home() {
-  mkdir -p "$E2E_DIR/$1"
-  chown "$2:$2" "$E2E_DIR/$1"
-  chmod 0700 "$E2E_DIR/$1"
-}
 make_home home_a 65534
 make_home home_b 65533
-
-# Runs the program as user $1 with home $2; a third argument sets XDG_CONFIG_HOME.
-as_user() {
-  APP_AS=(env -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME HOME="$E2E_DIR/$2")
-  [[ -n "${3:-}" ]] && APP_AS+=(XDG_CONFIG_HOME="$3")
-  APP_AS+=(setpriv --reuid="$1" --regid="$1" --clear-groups)
-}
 
 ini_of() { cat "$1"; printf x; }
 seed_ini=$'[Form]\r\nTop=30\r\nLeft=40\r\nWidth=400\r\nHeight=250\r\nMaxmized=0\r\n\r\n'
@@ -37,7 +17,7 @@ cp -p "$APP_HOME/zorbel.ini" "$APP_HOME/zorbel.dfo" "$E2E_DIR/"
 own_a="$E2E_DIR/home_a/.config/zorbel"
 
 # First run: the seed is read, and the close saves into the person's folder.
-as_user 65534 home_a
+run_as_user 65534 home_a
 start_app
 close_app || fail "zorbel did not end at the close"
 [[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT: $(cat "$E2E_DIR/stderr")"
@@ -70,7 +50,7 @@ pass "text, font and window bounds come back from the person's folder"
 # Another person sees none of it; XDG_CONFIG_HOME names their folder.
 cp "$own_a/zorbel.ini" "$E2E_DIR/a.ini"
 cp "$own_a/zorbel.dfo" "$E2E_DIR/a.dfo"
-as_user 65533 home_b "$E2E_DIR/home_b/conf"
+run_as_user 65533 home_b "$E2E_DIR/home_b/conf"
 start_app
 close_app || fail "zorbel did not end for the second person"
 own_b="$E2E_DIR/home_b/conf/zorbel"
