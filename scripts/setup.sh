@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils libx11-dev imagemagick valgrind
   dbus-daemon at-spi2-core
+  weston qt6-wayland util-linux
 )
 
 missing=()

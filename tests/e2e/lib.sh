@@ -7,6 +7,7 @@ set -euo pipefail
 
 E2E_DIR=$(mktemp -d)
 XVFB_PID=""
+WESTON_PID=""
 DBUS_PID=""
 APP_PID=""
 APP_WINDOW=""
@@ -17,6 +18,8 @@ cleanup() {
   # The accessibility bus that the program started on it ends with the session bus.
   [[ -n "$DBUS_PID" ]] && kill "$DBUS_PID" 2>/dev/null
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  # The shell and keyboard clients that weston started end with it.
+  [[ -n "$WESTON_PID" ]] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
   rm -rf "$E2E_DIR"
 }
 trap cleanup EXIT
@@ -34,6 +37,24 @@ start_xvfb() {
   done
   [[ -s "$fd_file" ]] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+# A headless Wayland compositor (weston, drawing with pixman) on a socket of the test's
+# own, in a runtime folder of the test's own; WAYLAND_DISPLAY names it. No X display.
+start_weston() {
+  export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+  mkdir -m 0700 "$XDG_RUNTIME_DIR"
+  export WAYLAND_DISPLAY=zorbel-e2e
+  weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 \
+    --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$E2E_DIR/weston.log" 2>&1 &
+  WESTON_PID=$!
+  for _ in $(seq 200); do
+    [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] && break
+    kill -0 "$WESTON_PID" 2>/dev/null || fail "weston ended: $(cat "$E2E_DIR/weston.log")"
+    sleep 0.05
+  done
+  [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] || fail "weston did not start"
+  unset DISPLAY
 }
 
 # Copies the program into a folder of its own, where it keeps its state files.
