@@ -102,8 +102,7 @@ bool SessionEnd::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Close:
         if (m_quitting && watched == &m_window) {
-            if (m_window.isVisible())
-                saveOnce();
+            saveOnce();
             return true; // closes without the person's save and its box
         }
         break;

@@ -36,6 +36,7 @@ private slots:
     void init()
     {
         saves = 0;
+        saveFails = false;
         boxes.clear();
         setErrorBoxHandler([this](const QString &text) { boxes.append(text); });
     }
@@ -66,6 +67,20 @@ private slots:
         QCOMPARE(saves, 1);
         QCOMPARE(boxes, QStringList());
         QCOMPARE(end.exitCode(), fails ? 1 : 0);
+    }
+
+    // Qt posts a quit once the last window has closed; the person's close saved already.
+    void quitAfterThePersonsCloseSavesNothing()
+    {
+        Tfrm_Main w(steps());
+        SessionEnd end(w, [&w] { return w.saveAtSessionEnd(); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.close());
+        QCOMPARE(saves, 1);
+        quitAsTheSessionManagerDoes();
+        QCOMPARE(saves, 1);
+        QCOMPARE(end.exitCode(), 0);
     }
 
     // A logout the person cancels gives the window back: their next close is theirs, with
