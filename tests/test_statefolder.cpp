@@ -16,14 +16,14 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::newRow("set") << "/x/conf" << "/x/conf/zorbel";
         QTest::newRow("trailing slash") << "/x/conf/" << "/x/conf/zorbel";
-        QTest::newRow("unset") << "" << "/home/p/.config/zorbel";
-        QTest::newRow("relative is ignored") << "conf" << "/home/p/.config/zorbel";
+        QTest::newRow("unset") << "" << "/users/p/.config/zorbel";
+        QTest::newRow("relative is ignored") << "conf" << "/users/p/.config/zorbel";
     }
     void personalFolder()
     {
         QFETCH(QString, xdgConfigHome);
         QFETCH(QString, folder);
-        QCOMPARE(personalStateFolder(xdgConfigHome, QStringLiteral("/home/p")), folder);
+        QCOMPARE(personalStateFolder(xdgConfigHome, QStringLiteral("/users/p")), folder);
     }
 
     void paths_data()
@@ -33,7 +33,7 @@ private slots:
         QTest::addColumn<QString>("readPath");
         QTest::addColumn<QString>("writePath");
         const QString beside = QStringLiteral("/opt/z/zorbel.ini");
-        const QString own = QStringLiteral("/home/p/.config/zorbel/zorbel.ini");
+        const QString own = QStringLiteral("/users/p/.config/zorbel/zorbel.ini");
         QTest::newRow("portable") << true << QStringList{own} << beside << beside;
         QTest::newRow("read-only, nothing yet") << false << QStringList{} << beside << own;
         QTest::newRow("read-only, seed beside") << false << QStringList{beside} << beside << own;
@@ -48,7 +48,7 @@ private slots:
         const QSet<QString> files(existing.begin(), existing.end());
         const StateFilePaths p =
             stateFilePaths(QStringLiteral("/opt/z/zorbel.ini"), writable,
-                           QStringLiteral("/home/p/.config/zorbel"),
+                           QStringLiteral("/users/p/.config/zorbel"),
                            [&](const QString &path) { return files.contains(path); });
         QCOMPARE(p.readPath, readPath);
         QCOMPARE(p.writePath, writePath);

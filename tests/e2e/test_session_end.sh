@@ -21,8 +21,8 @@ done
 # with code 1, whatever dialog is open; nobody is asked anything.
 rm -f "$APP_HOME/zorbel.ini" "$APP_HOME/zorbel.dfo"
 chmod 0755 "$APP_HOME"
-mkdir -p "$E2E_DIR/home" # root's: the person cannot make ~/.config in it
-run_as_user 65534 home
+mkdir -p "$E2E_DIR/person" # root's: the person cannot make ~/.config in it
+run_as_user 65534 person
 
 # Sends the signal and checks that the program ended within 5 seconds after one attempt.
 end_by() {
@@ -34,9 +34,9 @@ end_by() {
   local reasons
   reasons=$(grep -c '^zorbel: ' "$E2E_DIR/stderr" || true)
   [[ "$reasons" == 1 ]] || fail "$reasons reasons on standard error after SIG$1 $2: $(cat "$E2E_DIR/stderr")"
-  grep -q '^zorbel: ".*/home/\.config"\. .*を作成できません$' "$E2E_DIR/stderr" \
+  grep -q '^zorbel: ".*/person/\.config"\. .*を作成できません$' "$E2E_DIR/stderr" \
     || fail "the reason after SIG$1 $2: $(cat "$E2E_DIR/stderr")"
-  [[ ! -e "$E2E_DIR/home/.config" && ! -e "$APP_HOME/zorbel.ini" ]] || fail "something was saved after SIG$1 $2"
+  [[ ! -e "$E2E_DIR/person/.config" && ! -e "$APP_HOME/zorbel.ini" ]] || fail "something was saved after SIG$1 $2"
 }
 
 for signal in TERM HUP; do
