@@ -65,11 +65,10 @@ void SessionEnd::watchSignals()
     handleSignals(onTerminate);
 }
 
-bool SessionEnd::saveOnce()
+void SessionEnd::saveOnce()
 {
     if (!m_saved)
         m_saved = m_save();
-    return *m_saved;
 }
 
 void SessionEnd::commitData()
@@ -80,8 +79,8 @@ void SessionEnd::commitData()
 void SessionEnd::endBySignal()
 {
     saveOnce();
-    // exit(), not quit(): quit() would close the windows, and a close runs the person's save,
-    // or stays refused while a modal dialog is open.
+    // exit(), not quit(): quit() closes every window first, and a dialog may refuse its
+    // close; exit() ends every event loop, a modal dialog's too.
     QCoreApplication::exit(exitCode());
 }
 

@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool saveOnce();
+    void saveOnce();
     void watchSignals();
 
     QWidget &m_window;
