@@ -37,8 +37,8 @@ int main(int argc, char *argv[])
     keepKeyboardFocus(app);
 
     Tfrm_Main window;
-    installSessionEndSaver([&window] { window.saveAtSessionEnd(); });
+    SessionEnd sessionEnd(window, [&window] { return window.saveAtSessionEnd(); });
     window.showInitialState();
-    app.exec();
-    return 0;
+    const int code = app.exec();
+    return code ? code : sessionEnd.exitCode();
 }

@@ -1,43 +1,57 @@
 #include "app/tfrm_main.h"
 #include "persist/placement.h"
+#include "persist/statefolder.h"
 #include "persist/textstate.h"
-#include "platform/filenames.h"
 #include "platform/tntmemo.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <memory>
+#include <optional>
 
 namespace {
-QString placementFile()
-{
-    return changeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"));
-}
-
-QString textStateFile()
-{
-    return changeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".dfo"));
-}
-
 // What the text box takes while the file sets ParentFont: the main window's designed font.
 FontRecord windowFont()
 {
     return FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET, clWindowText);
 }
+
+// What the steps carry from the read at start-up to every close.
+struct StateBetweenSteps
+{
+    StateFilePaths placementFile = locateStateFile(QStringLiteral(".ini"));
+    StateFilePaths textStateFile = locateStateFile(QStringLiteral(".dfo"));
+    std::optional<QPoint> readPosition; // kept where the platform cannot tell it
+    TextState textState{windowFont()};  // what the text box does not hold
+};
+
+bool positionKnown()
+{
+    return platformTellsWindowPosition(QGuiApplication::platformName());
+}
 } // namespace
 
-// The placement file and the text state file beside the executable, read at start-up and
-// written at every close.
+// The placement file and the text state file, read at start-up and written at every
+// close, beside the executable or in the person's own folder (persist/statefolder.h).
 StateSteps defaultStateSteps()
 {
-    // Holds what the text box does not, from the read at start-up to every close.
-    auto textState = std::make_shared<TextState>(windowFont());
+    auto state = std::make_shared<StateBetweenSteps>();
     return {
-        [](Tfrm_Main &w) { readPlacement(w, placementFile()); },
-        [textState](Tfrm_Main &w) {
-            textState->read(*w.mem_Text, textStateFile());
+        [state](Tfrm_Main &w) {
+            state->readPosition = readPlacement(w, state->placementFile.readPath);
+        },
+        [state](Tfrm_Main &w) {
+            state->textState.read(*w.mem_Text, state->textStateFile.readPath);
             w.fontDialogFont().assign(w.mem_Text->fontRecord());
         },
-        [](Tfrm_Main &w) { writePlacement(w, placementFile()); },
-        [textState](Tfrm_Main &w) { textState->write(*w.mem_Text, textStateFile()); },
+        [state](Tfrm_Main &w) {
+            const QString &path = state->placementFile.writePath;
+            makeFolderFor(path);
+            writePlacement(w, path, positionKnown(), state->readPosition);
+        },
+        [state](Tfrm_Main &w) {
+            const QString &path = state->textStateFile.writePath;
+            makeFolderFor(path);
+            state->textState.write(*w.mem_Text, path);
+        },
     };
 }

@@ -324,12 +324,14 @@ void Tfrm_Main::FormClose()
     runStep(m_steps.writeTextState);
 }
 
-void Tfrm_Main::saveAtSessionEnd()
+bool Tfrm_Main::saveAtSessionEnd()
 {
     try {
         FormClose();
+        return true;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "zorbel: %s\n", e.what());
+        return false;
     }
 }
 

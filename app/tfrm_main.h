@@ -68,8 +68,8 @@ public:
     void showInitialState();
 
     // Saves both files as a close does, reporting a failure on standard error only: the
-    // session is ending and nobody is there to answer a box.
-    void saveAtSessionEnd();
+    // session is ending and nobody is there to answer a box. Returns whether both saved.
+    bool saveAtSessionEnd();
 
     // Offers a key pressed in the text box to the menus and actions.
     RouteResult routeKey(const QKeyEvent &event);

@@ -31,7 +31,7 @@ QRect restoredBounds(const QWidget &window)
 }
 } // namespace
 
-void readPlacement(QWidget &window, const QString &iniPath)
+QPoint readPlacement(QWidget &window, const QString &iniPath)
 {
     const TMemIniFile ini = TMemIniFile::load(iniPath);
     // Each value is its own change of bounds, applied as read: nothing is clamped.
@@ -42,14 +42,27 @@ void readPlacement(QWidget &window, const QString &iniPath)
     }
     if (ini.readBool(formSection, "Maxmized", false))
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    const Bound &left = bounds[0];
+    const Bound &top = bounds[1];
+    return {ini.readInteger(formSection, left.key, left.defaultValue),
+            ini.readInteger(formSection, top.key, top.defaultValue)};
 }
 
-void writePlacement(const QWidget &window, const QString &iniPath)
+bool platformTellsWindowPosition(QStringView platformName)
+{
+    return !platformName.startsWith(u"wayland");
+}
+
+void writePlacement(const QWidget &window, const QString &iniPath, bool positionKnown,
+                    std::optional<QPoint> readPosition)
 {
     TMemIniFile ini = TMemIniFile::load(iniPath);
     const QRect r = restoredBounds(window);
-    ini.writeInteger(formSection, "Top", r.top());
-    ini.writeInteger(formSection, "Left", r.left());
+    const std::optional<QPoint> position = positionKnown ? r.topLeft() : readPosition;
+    if (position) {
+        ini.writeInteger(formSection, "Top", position->y());
+        ini.writeInteger(formSection, "Left", position->x());
+    }
     ini.writeInteger(formSection, "Width", r.width());
     ini.writeInteger(formSection, "Height", r.height());
     ini.writeBool(formSection, "Maxmized", window.windowState() & Qt::WindowMaximized);

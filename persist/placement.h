@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 class QWidget;
 
@@ -9,9 +12,18 @@ class QWidget;
 // they stay the same from run to run whatever frame the desktop draws.
 
 // Applies Left, Top, Width and Height one after another, then maximises the window when
-// the file says so. Throws the open error when the file exists but cannot be read.
-void readPlacement(QWidget &window, const QString &iniPath);
+// the file says so, and returns the Left and Top it applied. Throws the open error when
+// the file exists but cannot be read.
+QPoint readPlacement(QWidget &window, const QString &iniPath);
+
+// Whether the platform can tell where a window is. A native Wayland client cannot: its
+// windows all report 0,0.
+bool platformTellsWindowPosition(QStringView platformName);
 
 // Loads the file anew, stores the window's restored bounds, also while it is maximised,
 // and its maximised state, and replaces the file. Throws the open, create or write error.
-void writePlacement(const QWidget &window, const QString &iniPath);
+// Where the platform cannot tell the position, Left and Top are written as `readPosition`
+// (what start-up read, perhaps from another file), or left as the file holds them when
+// start-up read nothing.
+void writePlacement(const QWidget &window, const QString &iniPath, bool positionKnown = true,
+                    std::optional<QPoint> readPosition = std::nullopt);

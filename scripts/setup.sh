@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xdotool x11-utils libx11-dev imagemagick valgrind
   dbus-daemon at-spi2-core
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
+  weston qt6-wayland util-linux
 )
 
 missing=()

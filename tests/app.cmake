@@ -4,3 +4,4 @@ zorbel_test(test_fitmaxfont SOURCES test_fitmaxfont.cpp LIBS zorbel_app LABELS w
 zorbel_test(test_tfrm_main SOURCES test_tfrm_main.cpp stubopener.h LIBS zorbel_app LABELS widget)
 zorbel_test(test_keyrouter SOURCES test_keyrouter.cpp LIBS zorbel_app LABELS widget)
 zorbel_test(test_apphint SOURCES test_apphint.cpp LIBS zorbel_app LABELS widget)
+zorbel_test(test_sessionend SOURCES test_sessionend.cpp LIBS zorbel_app LABELS widget)

@@ -114,6 +114,60 @@ private slots:
         QVERIFY(second.windowState() & Qt::WindowMaximized);
     }
 
+    void platformTellsPosition_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("tells");
+        QTest::newRow("X11") << "xcb" << true;
+        QTest::newRow("offscreen") << "offscreen" << true;
+        QTest::newRow("Wayland") << "wayland" << false;
+        QTest::newRow("Wayland with EGL") << "wayland-egl" << false;
+    }
+    void platformTellsPosition()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, tells);
+        QCOMPARE(platformTellsWindowPosition(platform), tells);
+    }
+
+    // Where the platform cannot tell the position, the one read is written, also into
+    // another file than the one read (a person's first save after a seed); size and state
+    // are the window's.
+    void unknownPositionKeepsTheOneRead()
+    {
+        {
+            QFile f(m_path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Form]\r\nTop=40\r\nLeft=30\r\nWidth=400\r\nHeight=300\r\nMaxmized=0\r\n");
+        }
+        QWidget window;
+        const QPoint read = readPlacement(window, m_path);
+        QCOMPARE(read, QPoint(30, 40));
+        window.setGeometry(0, 0, 500, 260); // what a Wayland client reports
+        window.setWindowState(Qt::WindowMaximized);
+        const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+        writePlacement(window, other, false, read);
+        QCOMPARE(fileBytes(other),
+                 QByteArray("[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=260\r\nMaxmized=1\r\n\r\n"));
+        QFile::remove(other);
+    }
+
+    // Nothing read (the file could not be opened at start): Left and Top stay as the file
+    // holds them.
+    void unknownPositionWithNothingReadLeavesTheFile()
+    {
+        {
+            QFile f(m_path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Form]\r\nTop=7\r\nLeft=8\r\nWidth=1\r\nHeight=2\r\n");
+        }
+        QWidget window;
+        window.setGeometry(0, 0, 320, 240);
+        writePlacement(window, m_path, false, std::nullopt);
+        QCOMPARE(fileBytes(m_path),
+                 QByteArray("[Form]\r\nTop=7\r\nLeft=8\r\nWidth=320\r\nHeight=240\r\nMaxmized=0\r\n\r\n"));
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_path;

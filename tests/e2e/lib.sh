@@ -7,15 +7,19 @@ set -euo pipefail
 
 E2E_DIR=$(mktemp -d)
 XVFB_PID=""
+WESTON_PID=""
 DBUS_PID=""
 APP_PID=""
 APP_WINDOW=""
+APP_AS=() # a command that the program is started through, such as one that drops privileges
 
 cleanup() {
   [[ -n "$APP_PID" ]] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
   # The accessibility bus that the program started on it ends with the session bus.
   [[ -n "$DBUS_PID" ]] && kill "$DBUS_PID" 2>/dev/null
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  # The shell and keyboard clients that weston started end with it.
+  [[ -n "$WESTON_PID" ]] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
   rm -rf "$E2E_DIR"
 }
 trap cleanup EXIT
@@ -35,6 +39,24 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$fd_file")"
 }
 
+# A headless Wayland compositor (weston, drawing with pixman) on a socket of the test's
+# own, in a runtime folder of the test's own; WAYLAND_DISPLAY names it. No X display.
+start_weston() {
+  export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+  mkdir -m 0700 "$XDG_RUNTIME_DIR"
+  export WAYLAND_DISPLAY=zorbel-e2e
+  weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 \
+    --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$E2E_DIR/weston.log" 2>&1 &
+  WESTON_PID=$!
+  for _ in $(seq 200); do
+    [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] && break
+    kill -0 "$WESTON_PID" 2>/dev/null || fail "weston ended: $(cat "$E2E_DIR/weston.log")"
+    sleep 0.05
+  done
+  [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] || fail "weston did not start"
+  unset DISPLAY
+}
+
 # Copies the program into a folder of its own, where it keeps its state files.
 install_app() {
   APP_HOME="$E2E_DIR/app"
@@ -45,7 +67,7 @@ install_app() {
 # Starts the program and waits for its main window; the window gets the keyboard focus.
 start_app() {
   APP_EXIT=""
-  "$APP_HOME/zorbel" 2>"$E2E_DIR/stderr" &
+  "${APP_AS[@]}" "$APP_HOME/zorbel" 2>"$E2E_DIR/stderr" &
   APP_PID=$!
   APP_WINDOW=""
   for _ in $(seq 200); do
@@ -183,4 +205,26 @@ expect_hint() {
     sleep 0.05
   done
   fail "${2:-hint}: the first panel reads '$hint', expected '$1'"
+}
+
+# Starts the program as user $1 (a uid, with the same gid) from now on, with the home
+# $E2E_DIR/$2 and, when given, XDG_CONFIG_HOME=$3. Root writes anywhere, so a folder that
+# cannot be written is one for an unprivileged user. The test's folder becomes reachable
+# by that user, and the sanitizer build's leak suppressions readable.
+run_as_user() {
+  chmod 0711 "$E2E_DIR"
+  if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) && "${BASH_REMATCH[1]}" != "$E2E_DIR/lsan.supp" ]]; then
+    install -m 0644 "${BASH_REMATCH[1]}" "$E2E_DIR/lsan.supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$E2E_DIR/lsan.supp}
+  fi
+  APP_AS=(env -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME HOME="$E2E_DIR/$2")
+  [[ -n "${3:-}" ]] && APP_AS+=(XDG_CONFIG_HOME="$3")
+  APP_AS+=(setpriv --reuid="$1" --regid="$1" --clear-groups)
+}
+
+# A home of the test's own for user $2, readable by that user alone.
+make_home() {
+  mkdir -p "$E2E_DIR/$1"
+  chown "$2:$2" "$E2E_DIR/$1"
+  chmod 0700 "$E2E_DIR/$1"
 }

@@ -1,0 +1,1 @@
+zorbel_test(test_statefolder SOURCES test_statefolder.cpp LIBS zorbel_persist LABELS unit)
