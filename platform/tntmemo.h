@@ -9,6 +9,20 @@
 class QKeyEvent;
 class QTextBlock;
 
+// The box's layout: Qt's plain text layout with the first line moved right and down.
+class FirstLineLayout : public QPlainTextDocumentLayout
+{
+public:
+    explicit FirstLineLayout(QTextDocument *document);
+    void setFirstLineShift(QPoint shift);
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+    QSizeF documentSize() const override;
+
+private:
+    bool moveFirstLine(const QTextBlock &block) const;
+    QPoint m_shift;
+};
+
 // The single-line-minded text box: no wrap, no scroll bars, scrolls sideways to the
 // caret, Tab does not insert, and no typed key ever inserts a line break; pasted text
 // may carry line breaks. Its font is a font record, drawn through its QFont and colour.
@@ -77,6 +91,7 @@ private:
     void placeFirstLine();
 
     FontRecord m_font;
+    FirstLineLayout *m_layout = nullptr;
     QPoint m_shift;
     QString m_placedLine; // the first line and font the shift was found for
     QFont m_placedFont;
