@@ -228,6 +228,46 @@ private slots:
         QCOMPARE(ink.width(), inkBounds(alone).width());
     }
 
+    // A line whose ink stays within its advances and its line height fits at the size that
+    // box alone gives, and is drawn where it always was: at the box's inset.
+    void plainLineKeepsItsSizeAndPlace_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<FontRecord>("font");
+        const QString boxFace = QStringLiteral("ＭＳ Ｐ明朝");
+        QTest::newRow("Latin, box face") << "Zorbel" << styled(boxFace, 0);
+        QTest::newRow("Japanese, box face") << "日本語" << styled(boxFace, 0);
+        QTest::newRow("Japanese, box face, bold") << "日本語" << styled(boxFace, fsBold);
+        QTest::newRow("Latin, IPAPGothic") << "Zorbel" << styled(kFace, 0);
+    }
+    void plainLineKeepsItsSizeAndPlace()
+    {
+        QFETCH(QString, line);
+        QFETCH(FontRecord, font);
+        const QImage box = fittedBox(line, font);
+        QVERIFY(!box.isNull());
+        TTntMemo *memo = window->mem_Text;
+        const int advanceBoxFit = searchFit(memo->width(), memo->height(), [&](int n) {
+            FontRecord f = font;
+            f.setSize(n);
+            QTextLayout layout(line, f.toQFont());
+            const QTextLine laidOut = TextMeasurer::layOutLine(layout);
+            return QSize(int(std::ceil(laidOut.naturalTextWidth())), int(std::ceil(laidOut.height())));
+        });
+        QCOMPARE(memo->fontRecord().size(), advanceBoxFit);
+        QCOMPARE(memo->firstLineShift(), QPoint());
+
+        QImage atInset(box.size(), QImage::Format_RGB32);
+        atInset.fill(box.pixel(0, 0));
+        QTextLayout layout(line, memo->font());
+        TextMeasurer::layOutLine(layout);
+        QPainter painter(&atInset);
+        painter.setPen(memo->palette().color(QPalette::Text));
+        layout.draw(&painter, QPointF(TTntMemo::kInset, TTntMemo::kInset));
+        painter.end();
+        QCOMPARE(paintedBounds(box), paintedBounds(atInset));
+    }
+
     // Ink left of the line's start (slanted and script faces), above its ascent (stacked marks)
     // or below its descent is fitted and shown inside the box, clear of its edges.
     void fittedInkShowsWhole_data()
