@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -23,7 +25,16 @@ const struct
 {
     const char *name;
     int bits;
-} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}};
+} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
+
+// Faces setup installs (scripts/setup.sh), chosen for what the forecast must get right: the
+// text box's own face as typed, sans and serif with kerning, CJK, a real italic, a script
+// face, a variable face whose kerning varies, Type 1 faces, and a bitmap and a colour face
+// that must fall back to measuring every size.
+const char *const kFaces[] = {
+    "ＭＳ Ｐ明朝", "IPAPGothic", "IPAMincho", "DejaVu Sans", "DejaVu Serif", "Nimbus Roman",
+    "P052", "Z003", "Inter", "Terminus", "Noto Color Emoji",
+};
 
 const struct
 {
@@ -39,6 +50,12 @@ const struct
     {"trailing blanks", "ab  "},
     {"single character", "f"},
     {"long line", "The quick brown fox jumps over the lazy dog; 0123456789 AVAWAY ffi fl 見出し"},
+    // Rounding of each kerned pair adds up only over many of them.
+    {"long kerned line", "AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV"},
+    // Qt adds no overhang after a trailing whitespace character, even one with ink.
+    {"ends in a whitespace with ink", "abc\u1680"},
+    // A mark of zero advance, drawn by another face than its base.
+    {"ends in a mark of its own", "見出し字\u0336"},
 };
 
 FontRecord faceRecord(const QString &face, int style = 0)
@@ -121,24 +138,34 @@ class TestExtentForecast : public QObject
 {
     Q_OBJECT
 private slots:
-    // Every installed family in three styles, over lines of every kind and four boxes: the fit
+    // A face missing from the table would be replaced by another without a word. Qt names a
+    // family found under several foundries with the foundry: "Z003 [UKWN]".
+    void tableFacesAreInstalled()
+    {
+        const QStringList installed = QFontDatabase::families();
+        for (const char *face : kFaces) {
+            const QString family = QFontInfo(QFont(QString::fromUtf8(face))).family();
+            const bool found = std::any_of(installed.begin(), installed.end(), [&](const QString &f) {
+                return f == family || f.startsWith(family + QStringLiteral(" ["));
+            });
+            QVERIFY2(found && (face == kFaces[0] || family == QString::fromUtf8(face)),
+                     qPrintable(QString::fromUtf8(face) + QStringLiteral(" is not installed (scripts/setup.sh)")));
+        }
+    }
+
+    // A fixed table of faces in every style, over lines of every kind and four boxes: the fit
     // that measures only what its bounds leave open gives what measuring every size gives.
+    // (bench_fit does the same over every installed family.)
     void fitsAsMeasuringEverySize_data()
     {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("line");
-        QStringList faces{QStringLiteral("IPAPGothic"), QStringLiteral("IPAPMincho"),
-                          QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho")};
-        for (const QString &family : QFontDatabase::families()) {
-            if (!faces.contains(family))
-                faces.append(family);
-        }
-        for (const QString &face : faces) {
+        for (const char *face : kFaces) {
             for (const auto &style : kStyles) {
                 for (const auto &line : kLines) {
-                    QTest::addRow("%s %s, %s", qPrintable(face), style.name, line.name)
-                        << face << style.bits << QString::fromUtf8(line.text);
+                    QTest::addRow("%s %s, %s", face, style.name, line.name)
+                        << QString::fromUtf8(face) << style.bits << QString::fromUtf8(line.text);
                 }
             }
         }
