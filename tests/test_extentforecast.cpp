@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QTextLayout>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -145,10 +144,8 @@ private slots:
         const QStringList installed = QFontDatabase::families();
         for (const char *face : kFaces) {
             const QString family = QFontInfo(QFont(QString::fromUtf8(face))).family();
-            const bool found = std::any_of(installed.begin(), installed.end(), [&](const QString &f) {
-                return f == family || f.startsWith(family + QStringLiteral(" ["));
-            });
-            QVERIFY2(found && (face == kFaces[0] || family == QString::fromUtf8(face)),
+            const bool named = face == kFaces[0] || family.section(QStringLiteral(" ["), 0, 0) == QString::fromUtf8(face);
+            QVERIFY2(named && installed.contains(family),
                      qPrintable(QString::fromUtf8(face) + QStringLiteral(" is not installed (scripts/setup.sh)")));
         }
     }
