@@ -30,6 +30,7 @@ private:
     qreal m_glyphs = 0;        // glyphs in the line, each rounded on its own
     qreal m_overhangLeast = 0; // how far the last glyph's ink may pass its advance there
     qreal m_overhangMost = 0;
+    qreal m_overhangEmboldened = 0; // more at sizes Qt emboldens a synthetic bold, per pixel
 };
 
 // Whether a GPOS table asks HarfBuzz to place glyphs by amounts that are not its design units

@@ -28,11 +28,12 @@ const struct
 
 // Faces setup installs (scripts/setup.sh), chosen for what the forecast must get right: the
 // text box's own face as typed, sans and serif with kerning, CJK, a real italic, a script
-// face, a variable face whose kerning varies, Type 1 faces, and a bitmap and a colour face
-// that must fall back to measuring every size.
+// face, a variable face whose kerning varies, Type 1 faces, a bitmap and a colour face that
+// must fall back to measuring every size, and a fixture of one regular style (Qt emboldens
+// and slants it itself) with a mark of zero advance whose ink lies past its origin.
 const char *const kFaces[] = {
     "ＭＳ Ｐ明朝", "IPAPGothic", "IPAMincho", "DejaVu Sans", "DejaVu Serif", "Nimbus Roman",
-    "P052", "Z003", "Inter", "Terminus", "Noto Color Emoji",
+    "P052", "Z003", "Inter", "Terminus", "Noto Color Emoji", "Zorbel Marks",
 };
 
 const struct
@@ -55,6 +56,7 @@ const struct
     {"ends in a whitespace with ink", "abc\u1680"},
     // A mark of zero advance, drawn by another face than its base.
     {"ends in a mark of its own", "見出し字\u0336"},
+    {"ends in a mark past its origin", "見出し字\u0315"},
 };
 
 FontRecord faceRecord(const QString &face, int style = 0)
@@ -137,6 +139,11 @@ class TestExtentForecast : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(ZORBEL_TEST_DATA "/fonts/zorbel-marks.ttf")) >= 0);
+    }
+
     // A face missing from the table would be replaced by another without a word. Qt names a
     // family found under several foundries with the foundry: "Z003 [UKWN]".
     void tableFacesAreInstalled()
