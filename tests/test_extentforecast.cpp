@@ -11,6 +11,7 @@
 #include <QGlyphRun>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 
@@ -270,30 +271,39 @@ private slots:
     {
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("outcome");
 
-        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << "holds";
-        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << "none";
+        const QString mixed = QStringLiteral("Wolf fjord AV To 見出し");
+        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds";
+        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "none";
         QTest::newRow("full hinting below 12 pixels")
-            << "full-hinting-below-12px.conf" << "DejaVu Serif" << "none";
+            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "none";
         QTest::newRow("full hinting above 100 pixels")
-            << "full-hinting-above-100px.conf" << "DejaVu Serif" << "none";
-        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << "holds";
+            << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "none";
+        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds";
         QTest::newRow("no antialiasing: outlines hinted fully")
-            << "no-antialiasing.conf" << "DejaVu Serif" << "holds";
+            << "no-antialiasing.conf" << "DejaVu Serif" << mixed << "holds";
+        // One narrow letter: the tiny sizes, where full hinting moves it most, decide.
+        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << "DejaVu Sans" << "z" << "holds";
+        QTest::newRow("a family with bitmap and outline fonts")
+            << "bitmap-named-as-outline.conf" << "DejaVu Serif" << "Zorbel" << "none";
     }
     void fontconfigSettings()
     {
         QFETCH(QString, config);
         QFETCH(QString, face);
+        QFETCH(QString, line);
         QFETCH(QString, outcome);
+        QTemporaryDir cache; // for a configuration that needs its own font cache
+        QVERIFY(cache.isValid());
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FONTCONFIG_FILE"),
                    QStringLiteral(ZORBEL_TEST_DATA "/fontconfig/") + config);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--forecast"), face, QStringLiteral("Wolf fjord AV To 見出し")});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--forecast"), face, line});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), outcome);
