@@ -4,6 +4,7 @@
 
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtEndian>
 #include <fontconfig/fontconfig.h>
@@ -33,6 +34,12 @@
 //    italic shears the box (x + 0.375 y) only while it is at most 255 pixels (QFontEngineFT
 //    keeps such glyphs; a larger one keeps its upright box), so a face Qt slants may overhang
 //    either way, and both are allowed. The reference box itself is in whole pixels.
+//    Below 64 pixels Qt emboldens a synthetic bold (FT_GlyphSlot_Embolden): box and top grow
+//    by ppem / 24, and so does the advance, except one of zero, as a mark's, that stays zero.
+//    A slant then shears the raised top too. Both are allowed where they apply.
+//  - A line that ends in a whitespace character (QChar::isSpace, a no-break space aside) gets
+//    no overhang at all, whatever ink that character has (QTextLine's line breaking counts no
+//    right bearing after a run of spaces).
 // Height: ascent, descent and leading are each the largest among the line's fonts, each a
 // design value scaled to the pixel size and rounded to 1/64 pixel (QFontEngine::
 // processHheaTable, processOS2Table): 3/128 pixel off at most; we allow 1/16 in all. The
@@ -71,6 +78,8 @@ constexpr int kLargestReference = 2047;
 constexpr qsizetype kReferenceBudget = qsizetype(1) << 18;
 constexpr qreal kWidestReference = 500000;
 constexpr int kHintedUpTo = 64;
+constexpr int kEmboldenedBelow = 64;
+constexpr qreal kEmboldenPerPixel = 1.0 / 24;
 constexpr qreal kSlantOfSyntheticItalic = 0.375;
 
 constexpr qreal kAdvanceSlackPerGlyph = 1.0 / 16;
@@ -80,9 +89,7 @@ constexpr qreal kOverhangSlackAbove = 1.5;
 constexpr qreal kFullHintingSlack = 2; // one pixel for the edge, one for the advance
 constexpr qreal kInkEdgeSlack = 2;     // the box's rounding at the reference, the edge's pixel
 constexpr qreal kBaselineSlack = 1;    // a glyph's baseline on a whole pixel
-constexpr int kEmboldenedBelow = 64;
-constexpr qreal kEmboldenStrengthPerPixel = 1.0 / 24;
-constexpr qreal kEmboldenReach = 4; // strengths an edge may move
+constexpr qreal kEmboldenReach = 4; // strengths an edge of the ink may move
 
 class TableReader
 {
@@ -276,10 +283,29 @@ bool slantedByQt(const QRawFont &font)
     return !(os2Table.size() >= 64 && (os2.u16(62) & (kItalic | kOblique)));
 }
 
+// Qt emboldens a face whose weight is under bold when bold is asked for (QFontEngineFT::init:
+// OS/2 usWeightClass below 700). The bold style flag and a fixed pitch, which also stop it,
+// are not looked at: an emboldening that does not happen only widens the bounds.
+bool emboldenedByQt(const QRawFont &font)
+{
+    if (font.weight() < QFont::Bold)
+        return false;
+    const QByteArray os2Table = font.fontTable("OS/2");
+    TableReader os2(os2Table);
+    return os2Table.size() >= 6 && os2.u16(4) < 700;
+}
+
+// A character Qt's line breaking takes as whitespace, after which it counts no overhang.
+bool breakingSpace(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
 struct Overhang
 {
     qreal least;
     qreal most;
+    qreal emboldened = 0; // how much more it may be below kEmboldenedBelow, per pixel of size
 };
 
 // The overhang of the last character's glyph at the reference size, as a range: the box
@@ -292,6 +318,12 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
     int from = end - 1;
     if (from > line.textStart() && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
         --from;
+    // A trailing space, or a mark or ligature on one, may count for nothing: the range then
+    // reaches down to zero.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(end);
+    const qsizetype grapheme = qMax<qsizetype>(line.textStart(), graphemes.toPreviousBoundary());
+    const bool mayCountNothing = std::any_of(text.begin() + grapheme, text.begin() + end, breakingSpace);
     std::optional<Overhang> overhang;
     for (const QGlyphRun &run : line.glyphRuns(from, end - from)) {
         const QRawFont font = run.rawFont();
@@ -300,14 +332,21 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
         if (advances.size() != glyphs.size())
             return std::nullopt;
         const qreal slant = slantedByQt(font) ? kSlantOfSyntheticItalic : 0;
+        const bool emboldened = emboldenedByQt(font);
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const QRectF box = font.boundingRect(glyphs[i]);
             const qreal shear = slant * (std::abs(box.top()) + 1);
             const qreal beyond = box.right() - advances[i].x();
-            const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear};
-            overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most)} : o;
+            const qreal wider = advances[i].x() == 0 ? 1 : 0; // the box grows, the advance not
+            const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear,
+                             emboldened ? (wider + slant) * kEmboldenPerPixel : 0};
+            overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most),
+                                           qMax(overhang->emboldened, o.emboldened)}
+                                : o;
         }
     }
+    if (overhang && mayCountNothing)
+        overhang->least = qMin(overhang->least, qreal(0));
     return overhang; // none: the last character has no glyph to go by
 }
 
@@ -404,6 +443,7 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     forecast.m_glyphs = qreal(qMax(glyphs, qsizetype(laidOut.textLength())));
     forecast.m_overhangLeast = overhang->least;
     forecast.m_overhangMost = overhang->most;
+    forecast.m_overhangEmboldened = overhang->emboldened;
     if (const std::optional<Ink> ink = inkOfGlyphs(laidOut)) {
         forecast.m_inked = true;
         forecast.m_inkLeft = ink->box.left();
@@ -427,7 +467,9 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
     const qreal advanceSlack = m_glyphs * kAdvanceSlackPerGlyph * twice;
     const qreal hinting = pixelSize <= kHintedUpTo ? kFullHintingSlack : 0;
     const qreal overhangLeast = qMax(qreal(0), m_overhangLeast * scale - kOverhangSlackBelow - hinting);
-    const qreal overhangMost = qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting);
+    const qreal emboldening = pixelSize < kEmboldenedBelow ? m_overhangEmboldened * pixelSize : 0;
+    const qreal overhangMost =
+        qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting + emboldening);
 
     const qreal height = m_height * scale;
     const qreal heightSlack = kHeightSlack * twice;
@@ -450,7 +492,7 @@ ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) con
     if (pixelSize <= kHintedUpTo)
         edge += kFullHintingSlack;
     if (m_emboldened && pixelSize < kEmboldenedBelow)
-        edge += kEmboldenReach * kEmboldenStrengthPerPixel * pixelSize;
+        edge += kEmboldenReach * kEmboldenPerPixel * pixelSize;
     const qreal across = m_glyphs * kAdvanceSlackPerGlyph * twice + m_inkSlant * scale + edge;
     const qreal down = kHeightSlack * twice + kBaselineSlack + edge;
 

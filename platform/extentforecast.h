@@ -32,6 +32,7 @@ private:
     qreal m_glyphs = 0;        // glyphs in the line, each rounded on its own
     qreal m_overhangLeast = 0; // how far the last glyph's ink may pass its advance there
     qreal m_overhangMost = 0;
+    qreal m_overhangEmboldened = 0; // more at sizes Qt emboldens a synthetic bold, per pixel
     // The box around the ink of every glyph there, in the line's coordinates (its origin at
     // the start of the line, on top of it), when the line has ink.
     bool m_inked = false;

@@ -305,6 +305,12 @@ private slots:
                  qPrintable(described(ink, box.size())));
         // Nothing of the line is cut: the box shows all the ink the line draws on its own.
         QCOMPARE(ink.size(), inkDrawnAlone(line, window->mem_Text->font()));
+        // The measured overhang is the box's own: the line moved by it starts its ink at the inset.
+        const QMargins overhang = TextMeasurer::inkOverhang(window->mem_Text->font(), line);
+        if (overhang.left() > 0)
+            QCOMPARE(ink.left(), TTntMemo::kInset);
+        if (overhang.top() > 0)
+            QCOMPARE(ink.top(), TTntMemo::kInset);
     }
 };
 
