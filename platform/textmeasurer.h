@@ -30,7 +30,7 @@ public:
     // Measures without the cache, for comparison.
     static QSize measure(const QFont &font, const QString &line);
     // Lays the layout out as the text box's document lays out a line: no wrapping, leading
-    // included.
+    // included, emoji from the colour emoji face.
     static QTextLine layOutLine(QTextLayout &layout);
 
 private:

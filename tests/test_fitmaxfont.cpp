@@ -6,7 +6,10 @@
 #include "platform/errorbox.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QImage>
 #include <QTest>
 
@@ -24,6 +27,50 @@ bool fitsAt(const QString &face, int size, const QString &line, QSize box)
     f.setSize(size);
     const QSize e = TextMeasurer::measure(f.toQFont(), line);
     return e.height() < box.height() - kFitMargin && e.width() < box.width() - kFitMargin;
+}
+
+// The columns of the box's image that characters [from, to) of its laid-out line take.
+QImage columnsOf(const QImage &image, const QTextLine &line, int from, int to)
+{
+    const int left = TTntMemo::kInset + int(line.cursorToX(from));
+    const int right = TTntMemo::kInset + int(line.cursorToX(to));
+    return image.copy(left, 0, right - left, image.height());
+}
+
+// Runs of neighbouring columns that hold a pixel of the colour.
+template<typename Colour>
+int columnRuns(const QImage &image, Colour isColour)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool hit = false;
+        for (int y = 0; y < image.height() && !hit; ++y)
+            hit = isColour(QColor(image.pixel(x, y)));
+        runs += hit && !inRun;
+        inRun = hit;
+    }
+    return runs;
+}
+
+template<typename Colour>
+int pixelsOf(const QImage &image, Colour isColour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += isColour(QColor(image.pixel(x, y)));
+    return count;
+}
+
+bool isYellow(const QColor &c)
+{
+    return c.red() > 200 && c.green() > 150 && c.blue() < 90;
+}
+
+bool isRed(const QColor &c)
+{
+    return c.red() > 150 && c.green() < 70 && c.blue() < 70;
 }
 
 // The bounding box of every pixel darker than the background.
@@ -166,6 +213,39 @@ private slots:
         p.drawText(QPoint(20, 400), text);
         p.end();
         QCOMPARE(ink.width(), inkBounds(alone).width());
+    }
+
+    // Emoji show as the desktop shows them: from the colour face, in colour, with the two
+    // regional indicators of a flag drawn as one flag.
+    void emojiShowInColour()
+    {
+        const QString line = QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5");
+        fit(line, window->mem_Text->fontRecord().name, QSize(600, 260)); // the default face
+        TTntMemo *box = window->mem_Text;
+        QVERIFY(box->fontRecord().size() > 20);
+        box->setCursorWidth(0);
+        QApplication::processEvents();
+
+        const QTextBlock block = box->document()->firstBlock();
+        const QTextLine laidOut = block.layout()->lineAt(0);
+        for (const QGlyphRun &run : laidOut.glyphRuns())
+            QCOMPARE(run.rawFont().familyName(), QStringLiteral("Noto Color Emoji"));
+        qsizetype flagGlyphs = 0;
+        for (const QGlyphRun &run : laidOut.glyphRuns(4, 4))
+            flagGlyphs += run.glyphIndexes().size();
+        QCOMPARE(flagGlyphs, 1);
+
+        // The grinning face and the thumb are yellow, and the flag is one red disc: grey
+        // glyphs and empty boxes have no colour, two glyphs for the flag no single disc.
+        const QImage image = box->grab().toImage();
+        const int em = box->fontRecord().size();
+        const QImage face = columnsOf(image, laidOut, 0, 2);
+        QVERIFY2(pixelsOf(face, isYellow) > em * em / 4, "the grinning face is not yellow");
+        const QImage thumb = columnsOf(image, laidOut, 2, 4);
+        QVERIFY2(pixelsOf(thumb, isYellow) > em * em / 8, "the thumb is not yellow");
+        const QImage flag = columnsOf(image, laidOut, 4, 8);
+        QCOMPARE(columnRuns(flag, isRed), 1);
+        QVERIFY2(pixelsOf(flag, isRed) > em * em / 8, "the flag has no red disc");
     }
 };
 
