@@ -23,7 +23,7 @@ const struct
 {
     const char *name;
     int bits;
-} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}};
+} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
 
 const struct
 {
@@ -36,6 +36,7 @@ const struct
     {"mixed", "見出し 2026 Zorbel"},
     {"falls back to another face", "A☃ʘB"},
     {"falls back to colour emoji", "A🦊B"},
+    {"emoji: a face, a thumb and a flag, in colour", "😀👍🇯🇵"},
     {"trailing blanks", "ab  "},
     {"single character", "f"},
     {"long line", "The quick brown fox jumps over the lazy dog; 0123456789 AVAWAY ffi fl 見出し"},
@@ -189,6 +190,7 @@ private slots:
         QTest::newRow("inline object") << "IPAPGothic" << "a\uFFFCb" << "IPAPGothic" << false;
         QTest::newRow("colour bitmap fallback for a missing glyph")
             << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << false;
+        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << false;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
     }
     void forecastOnlyWhereItHolds()
