@@ -1,6 +1,12 @@
 #include "platform/emojiruns.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QProcess>
 #include <QTest>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 // "start:length" of each run, space-separated.
@@ -10,6 +16,18 @@ QString describe(const QList<QTextLayout::FormatRange> &runs)
     for (const QTextLayout::FormatRange &r : runs)
         parts.append(QStringLiteral("%1:%2").arg(r.start).arg(r.length));
     return parts.join(u' ');
+}
+
+// Run in a child process under a fontconfig of its own: the runs given the colour face, and
+// whether that face is there.
+int reportFormats(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString line = QString::fromUtf8(argv[2]);
+    std::printf("formats \"%s\", installed %d\n", qPrintable(describe(emojiFormats(line))),
+                int(QFontDatabase::hasFamily(QString::fromLatin1(kColourEmojiFamily))));
+    return 0;
 }
 } // namespace
 
@@ -62,7 +80,40 @@ private slots:
         QCOMPARE(formats.first().format.properties().size(), 1);
         QVERIFY(emojiFormats(QStringLiteral("abc")).isEmpty());
     }
+
+    // Without the colour face the line is laid out as it always was: no formats at all.
+    void nothingChangesWithoutTheColourFace_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("installed") << "system.conf" << "formats \"2:2\", installed 1";
+        QTest::newRow("not installed") << "no-colour-emoji.conf" << "formats \"\", installed 0";
+    }
+    void nothingChangesWithoutTheColourFace()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, outcome);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"),
+                   QStringLiteral(ZORBEL_TEST_DATA "/fontconfig/") + config);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--formats"), QString::fromUcs4(U"ab\U0001F600c")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), outcome);
+    }
 };
 
-QTEST_MAIN(TestEmojiRuns)
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--formats") == 0)
+        return reportFormats(argc, argv);
+    QApplication app(argc, argv);
+    TestEmojiRuns test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_emojiruns.moc"
