@@ -2,6 +2,7 @@
 
 #include "platform/emojiruns.h"
 #include "platform/exception.h"
+#include "platform/textmeasurer.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -148,6 +149,32 @@ TTntMemo::TTntMemo(QWidget *parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_font.pixelsPerInch = screenPixelsPerInch();
     setMinimumSize(1, 1); // the window may shrink the box below any font's height
+    connect(document(), &QTextDocument::contentsChanged, this, &TTntMemo::placeFirstLine);
+}
+
+// The fitting counts the first line's ink left of its start and above its line, and the line
+// is moved right and down by as much, so that the ink falls inside the margin it counted. The
+// document margin is the only offset Qt's plain text layout takes; it moves the line along
+// both axes alike, so the viewport reaches out past the box's top or left edge by what the
+// smaller overhang does not need. Caret, selection and clicks follow the viewport. A line
+// without such ink stays where it always was.
+void TTntMemo::placeFirstLine()
+{
+    const QTextBlock first = document()->firstBlock();
+    const QString line = first.text();
+    const QFont lineFont = document()->defaultFont();
+    if (line == m_placedLine && lineFont == m_placedFont)
+        return;
+    m_placedLine = line;
+    m_placedFont = lineFont;
+    const QMargins ink = TextMeasurer::inkOverhang(lineFont, line);
+    const QPoint shift(ink.left(), ink.top());
+    if (shift == m_shift)
+        return;
+    m_shift = shift;
+    const int both = qMax(shift.x(), shift.y());
+    document()->setDocumentMargin(kInset + both);
+    setViewportMargins(shift.x() - both, shift.y() - both, 0, 0);
 }
 
 void TTntMemo::setFontRecord(const FontRecord &font)
@@ -155,6 +182,7 @@ void TTntMemo::setFontRecord(const FontRecord &font)
     m_font.assign(font);
     setFont(m_font.toQFont());
     applyColor();
+    placeFirstLine();
 }
 
 void TTntMemo::applyColor()
@@ -171,6 +199,8 @@ void TTntMemo::changeEvent(QEvent *event)
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyColor();
     QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeFirstLine();
 }
 
 QString TTntMemo::text() const

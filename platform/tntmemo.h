@@ -58,6 +58,10 @@ public:
     // CR LF and CR become LF.
     static QString normalizeLineBreaks(QString text);
 
+    // How far the first line is drawn right and down of its place without ink outside its
+    // box of advances and line height: by its ink's overhang to the left and above.
+    QPoint firstLineShift() const { return m_shift; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -72,8 +76,12 @@ private:
     QTextBlock checkedBlock(int index) const;
     QString textBetween(int start, int end) const;
     void insertAtCaret(const QString &text);
+    void placeFirstLine();
 
     FontRecord m_font;
+    QPoint m_shift;
+    QString m_placedLine; // the first line and font the shift was found for
+    QFont m_placedFont;
     std::function<bool(QKeyEvent *)> m_shortcutHandler;
     std::function<void(const QPoint &)> m_contextMenuHandler;
 };

@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QImage>
-#include <QTest>
+#include <cmath>
+
+Q_DECLARE_METATYPE(FontRecord)
 
 namespace {
 const QString kFace = QStringLiteral("IPAPGothic");
@@ -29,11 +32,12 @@ bool fitsAt(const QString &face, int size, const QString &line, QSize box)
     return e.height() < box.height() - kFitMargin && e.width() < box.width() - kFitMargin;
 }
 
-// The columns of the box's image that characters [from, to) of its laid-out line take.
-QImage columnsOf(const QImage &image, const QTextLine &line, int from, int to)
+// The columns of the box's image that characters [from, to) of its first line take.
+QImage columnsOf(const QImage &image, const TTntMemo &box, const QTextLine &line, int from, int to)
 {
-    const int left = TTntMemo::kInset + int(line.cursorToX(from));
-    const int right = TTntMemo::kInset + int(line.cursorToX(to));
+    const int start = TTntMemo::kInset + box.firstLineShift().x();
+    const int left = start + int(line.cursorToX(from));
+    const int right = start + int(line.cursorToX(to));
     return image.copy(left, 0, right - left, image.height());
 }
 
@@ -73,6 +77,46 @@ bool isRed(const QColor &c)
     return c.red() > 150 && c.green() < 70 && c.blue() < 70;
 }
 
+FontRecord styled(const QString &face, int style)
+{
+    FontRecord f = boxFont(face);
+    f.style = style;
+    return f;
+}
+
+// Every pixel the line colours in the box: anything not the box's background.
+QRect paintedBounds(const QImage &image)
+{
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The size of the ink of the line drawn on its own, with room all around.
+QSize inkDrawnAlone(const QString &line, const QFont &font)
+{
+    QTextLayout layout(line, font);
+    const QTextLine laidOut = TextMeasurer::layOutLine(layout);
+    const int room = int(std::ceil(laidOut.height())) * 2;
+    QImage image(int(laidOut.naturalTextWidth()) + 2 * room, 3 * room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    layout.draw(&painter, QPointF(room, room));
+    painter.end();
+    return paintedBounds(image).size();
+}
+
+QString described(const QRect &r, const QSize &in)
+{
+    return QStringLiteral("ink %1,%2 %3x%4 in %5x%6")
+        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(in.width()).arg(in.height());
+}
+
 // The bounding box of every pixel darker than the background.
 QRect inkBounds(const QImage &image)
 {
@@ -101,7 +145,23 @@ private:
         QVERIFY(window->act_MaxFont->execute());
     }
 
+    // Fits the line in the window's own size and draws the box as a person sees it.
+    QImage fittedBox(const QString &line, const FontRecord &font)
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return {};
+        window->mem_Text->setFontRecord(font);
+        window->mem_Text->setText(line);
+        if (!window->act_MaxFont->execute())
+            return {};
+        window->mem_Text->setCursorWidth(0); // the caret is not the line's ink
+        QApplication::processEvents();
+        return window->mem_Text->grab().toImage();
+    }
+
 private slots:
+    void initTestCase() { installFaceSubstitutions(); }
     void init() { window = std::make_unique<Tfrm_Main>(StateSteps{}); }
     void cleanup() { window.reset(); }
 
@@ -239,13 +299,52 @@ private slots:
         // glyphs and empty boxes have no colour, two glyphs for the flag no single disc.
         const QImage image = box->grab().toImage();
         const int em = box->fontRecord().size();
-        const QImage face = columnsOf(image, laidOut, 0, 2);
+        const QImage face = columnsOf(image, *box, laidOut, 0, 2);
         QVERIFY2(pixelsOf(face, isYellow) > em * em / 4, "the grinning face is not yellow");
-        const QImage thumb = columnsOf(image, laidOut, 2, 4);
+        const QImage thumb = columnsOf(image, *box, laidOut, 2, 4);
         QVERIFY2(pixelsOf(thumb, isYellow) > em * em / 8, "the thumb is not yellow");
-        const QImage flag = columnsOf(image, laidOut, 4, 8);
+        const QImage flag = columnsOf(image, *box, laidOut, 4, 8);
         QCOMPARE(columnRuns(flag, isRed), 1);
         QVERIFY2(pixelsOf(flag, isRed) > em * em / 8, "the flag has no red disc");
+    }
+
+    // Ink left of the line's start (slanted and script faces), above its ascent (stacked marks)
+    // or below its descent is fitted and shown inside the box, clear of its edges.
+    void fittedInkShowsWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<FontRecord>("font");
+        const QString boxFace = QStringLiteral("ＭＳ Ｐ明朝"); // the box's own face
+        const QString dejaVu = QStringLiteral("DejaVu Sans");
+        const QString vietnamese = QStringLiteral("ẶǺỞỆ");
+        const QString marks = QStringLiteral("q\u0323\u0324x\u0301\u0302\u0303"); // below and stacked above
+        const QString thai = QStringLiteral("ปู่ที่นี่ฟ้า");
+        const struct { const char *name; int style; } styles[] = {
+            {"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
+        for (const auto &style : styles) {
+            const auto row = [&](const char *what, const QString &line, const QString &face) {
+                QTest::addRow("%s, %s", what, style.name) << line << styled(face, style.style);
+            };
+            row("jpg日本, box face", QStringLiteral("jpg日本"), boxFace);
+            row("jfffy, Z003", QStringLiteral("jfffy"), QStringLiteral("Z003"));
+            row("Vietnamese, DejaVu Sans", vietnamese, dejaVu);
+            row("combining marks, DejaVu Sans", marks, dejaVu);
+            row("Thai, Garuda", thai, QStringLiteral("Garuda"));
+        }
+    }
+    void fittedInkShowsWhole()
+    {
+        QFETCH(QString, line);
+        QFETCH(FontRecord, font);
+        const QImage box = fittedBox(line, font);
+        QVERIFY(!box.isNull());
+        const QRect ink = paintedBounds(box);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() > 0 && ink.top() > 0 && ink.right() < box.width() - 1
+                     && ink.bottom() < box.height() - 1,
+                 qPrintable(described(ink, box.size())));
+        // Nothing of the line is cut: the box shows all the ink the line draws on its own.
+        QCOMPARE(ink.size(), inkDrawnAlone(line, window->mem_Text->font()));
     }
 };
 

@@ -86,7 +86,8 @@ private slots:
         memo->setText(line);
         const QTextLine drawn = laidOutLine(*memo);
         const QSize box(int(std::ceil(drawn.naturalTextWidth())), int(std::ceil(drawn.height())));
-        QCOMPARE(TextMeasurer::measure(memo->font(), memo->lineAsLaidOut(0)), box);
+        const QMargins ink = TextMeasurer::inkOverhang(memo->font(), memo->lineAsLaidOut(0));
+        QCOMPARE(TextMeasurer::measure(memo->font(), memo->lineAsLaidOut(0)), box.grownBy(ink));
     }
 
     void copyAndPasteKeepTheLine_data() { addCharacterRows(); }
