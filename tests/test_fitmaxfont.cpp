@@ -330,6 +330,7 @@ private slots:
             row("Vietnamese, DejaVu Sans", vietnamese, dejaVu);
             row("combining marks, DejaVu Sans", marks, dejaVu);
             row("Thai, Garuda", thai, QStringLiteral("Garuda"));
+            row("emoji, box face", QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5"), boxFace);
         }
     }
     void fittedInkShowsWhole()
