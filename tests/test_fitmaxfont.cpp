@@ -277,11 +277,22 @@ private slots:
 
     // Emoji show as the desktop shows them: from the colour face, in colour, with the two
     // regional indicators of a flag drawn as one flag.
+    void emojiShowInColour_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("regular") << 0;
+        QTest::newRow("bold italic") << (fsBold | fsItalic);
+    }
     void emojiShowInColour()
     {
+        QFETCH(int, style);
         const QString line = QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5");
-        fit(line, window->mem_Text->fontRecord().name, QSize(600, 260)); // the default face
         TTntMemo *box = window->mem_Text;
+        fit(line, box->fontRecord().name, QSize(600, 260)); // the default face
+        FontRecord styledFont = box->fontRecord();
+        styledFont.style = style;
+        box->setFontRecord(styledFont);
+        QVERIFY(window->act_MaxFont->execute());
         QVERIFY(box->fontRecord().size() > 20);
         box->setCursorWidth(0);
         QApplication::processEvents();
