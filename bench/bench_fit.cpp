@@ -66,7 +66,7 @@ const char *const kTexts[] = {
     "AV To",
     "こんにちは",
     "見出し 2026",
-    "A😀B",
+    "A😀B", // drawn from the colour emoji face: every size measured
     "A🦊B", // a colour emoji: every size measured
     "ab  ",
     "ab\nthis later line is far wider than any of the boxes, but it is not fitted",

@@ -1,5 +1,7 @@
 #include "platform/textmeasurer.h"
 
+#include "platform/emojiruns.h"
+
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -188,6 +190,7 @@ QTextLine TextMeasurer::layOutLine(QTextLayout &layout)
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
+    layout.setFormats(emojiFormats(layout.text())); // as the box's highlighter formats it
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
     textLine.setLeadingIncluded(true); // as the text box's document layout does

@@ -35,7 +35,7 @@ public:
     // pixels, as the raster engine draws it with the line's origin on a whole pixel.
     static QMargins inkOverhang(const QFont &font, const QString &line);
     // Lays the layout out as the text box's document lays out a line: no wrapping, leading
-    // included.
+    // included, emoji from the colour emoji face.
     static QTextLine layOutLine(QTextLayout &layout);
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/tntmemo.h"
 
+#include "platform/emojiruns.h"
 #include "platform/exception.h"
 #include "platform/textmeasurer.h"
 
@@ -7,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -114,6 +116,22 @@ QString withoutLineBreaks(const QString &text)
 {
     return TTntMemo::normalizeLineBreaks(text).remove(u'\n');
 }
+
+// Qt takes each character from the first face that holds it, so a text face that holds some
+// emoji draws them grey and leaves flags as boxes. Emoji get the colour face through formats
+// of the layout alone: the characters, and so copying and saving, stay as they are.
+class EmojiHighlighter : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        for (const QTextLayout::FormatRange &run : emojiFormats(text))
+            setFormat(run.start, run.length, run.format);
+    }
+};
 } // namespace
 
 // Qt's plain text layout offers one offset for every line, the document margin, and changing
@@ -176,6 +194,7 @@ TTntMemo::TTntMemo(QWidget *parent)
     setFrameStyle(QFrame::NoFrame);
     setViewportMargins(0, 0, 0, 0);
     document()->setDocumentMargin(kInset);
+    new EmojiHighlighter(document());
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_font.pixelsPerInch = screenPixelsPerInch();
     setMinimumSize(1, 1); // the window may shrink the box below any font's height

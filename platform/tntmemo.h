@@ -59,8 +59,10 @@ public:
     QStringList lines() const;
     void setLines(const QStringList &lines);
 
-    void setDoubleBuffered(bool on) { m_doubleBuffered = on; }
-    bool doubleBuffered() const { return m_doubleBuffered; }
+    // Double-buffered, the box is drawn into the window's buffer off screen and reaches the
+    // screen whole, never half drawn; otherwise it would paint straight onto the screen.
+    void setDoubleBuffered(bool on) { viewport()->setAttribute(Qt::WA_PaintOnScreen, !on); }
+    bool doubleBuffered() const { return !viewport()->testAttribute(Qt::WA_PaintOnScreen); }
 
     // Offered every key first; returns true when it consumed the key.
     void setShortcutHandler(std::function<bool(QKeyEvent *)> handler);
@@ -95,7 +97,6 @@ private:
     QPoint m_shift;
     QString m_placedLine; // the first line and font the shift was found for
     QFont m_placedFont;
-    bool m_doubleBuffered = false;
     std::function<bool(QKeyEvent *)> m_shortcutHandler;
     std::function<void(const QPoint &)> m_contextMenuHandler;
 };

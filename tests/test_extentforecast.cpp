@@ -48,6 +48,7 @@ const struct
     {"mixed", "見出し 2026 Zorbel"},
     {"falls back to another face", "A☃ʘB"},
     {"falls back to colour emoji", "A🦊B"},
+    {"emoji: a face, a thumb and a flag, in colour", "😀👍🇯🇵"},
     {"trailing blanks", "ab  "},
     {"single character", "f"},
     {"long line", "The quick brown fox jumps over the lazy dog; 0123456789 AVAWAY ffi fl 見出し"},
@@ -74,6 +75,7 @@ const struct
     {"Thai marks", "Garuda", "ปู่ที่นี่ฟ้า"},
     {"combining marks", "DejaVu Sans", "q\u0323\u0324x\u0301\u0302\u0303"},
 };
+
 FontRecord faceRecord(const QString &face, int style = 0)
 {
     FontRecord font = FontRecord::make(face, -80, SHIFTJIS_CHARSET, clWindowText);
@@ -241,6 +243,7 @@ private slots:
         QTest::newRow("inline object") << "IPAPGothic" << "a\uFFFCb" << "IPAPGothic" << false;
         QTest::newRow("colour bitmap fallback for a missing glyph")
             << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << false;
+        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << false;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
     }
     void forecastOnlyWhereItHolds()

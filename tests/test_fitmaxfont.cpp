@@ -6,11 +6,13 @@
 #include "platform/errorbox.h"
 
 #include <QApplication>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <cmath>
-#include <QPainter>
-#include <QImage>
-#include <QTest>
 
 Q_DECLARE_METATYPE(FontRecord)
 
@@ -28,6 +30,51 @@ bool fitsAt(const QString &face, int size, const QString &line, QSize box)
     f.setSize(size);
     const QSize e = TextMeasurer::measure(f.toQFont(), line);
     return e.height() < box.height() - kFitMargin && e.width() < box.width() - kFitMargin;
+}
+
+// The columns of the box's image that characters [from, to) of its first line take.
+QImage columnsOf(const QImage &image, const TTntMemo &box, const QTextLine &line, int from, int to)
+{
+    const int start = TTntMemo::kInset + box.firstLineShift().x();
+    const int left = start + int(line.cursorToX(from));
+    const int right = start + int(line.cursorToX(to));
+    return image.copy(left, 0, right - left, image.height());
+}
+
+// Runs of neighbouring columns that hold a pixel of the colour.
+template<typename Colour>
+int columnRuns(const QImage &image, Colour isColour)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool hit = false;
+        for (int y = 0; y < image.height() && !hit; ++y)
+            hit = isColour(QColor(image.pixel(x, y)));
+        runs += hit && !inRun;
+        inRun = hit;
+    }
+    return runs;
+}
+
+template<typename Colour>
+int pixelsOf(const QImage &image, Colour isColour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += isColour(QColor(image.pixel(x, y)));
+    return count;
+}
+
+bool isYellow(const QColor &c)
+{
+    return c.red() > 200 && c.green() > 150 && c.blue() < 90;
+}
+
+bool isRed(const QColor &c)
+{
+    return c.red() > 150 && c.green() < 70 && c.blue() < 70;
 }
 
 FontRecord styled(const QString &face, int style)
@@ -268,6 +315,50 @@ private slots:
         QCOMPARE(paintedBounds(box), paintedBounds(atInset));
     }
 
+    // Emoji show as the desktop shows them: from the colour face, in colour, with the two
+    // regional indicators of a flag drawn as one flag.
+    void emojiShowInColour_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("regular") << 0;
+        QTest::newRow("bold italic") << (fsBold | fsItalic);
+    }
+    void emojiShowInColour()
+    {
+        QFETCH(int, style);
+        const QString line = QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5");
+        TTntMemo *box = window->mem_Text;
+        fit(line, box->fontRecord().name, QSize(600, 260)); // the default face
+        FontRecord styledFont = box->fontRecord();
+        styledFont.style = style;
+        box->setFontRecord(styledFont);
+        QVERIFY(window->act_MaxFont->execute());
+        QVERIFY(box->fontRecord().size() > 20);
+        box->setCursorWidth(0);
+        QApplication::processEvents();
+
+        const QTextBlock block = box->document()->firstBlock();
+        const QTextLine laidOut = block.layout()->lineAt(0);
+        for (const QGlyphRun &run : laidOut.glyphRuns())
+            QCOMPARE(run.rawFont().familyName(), QStringLiteral("Noto Color Emoji"));
+        qsizetype flagGlyphs = 0;
+        for (const QGlyphRun &run : laidOut.glyphRuns(4, 4))
+            flagGlyphs += run.glyphIndexes().size();
+        QCOMPARE(flagGlyphs, 1);
+
+        // The grinning face and the thumb are yellow, and the flag is one red disc: grey
+        // glyphs and empty boxes have no colour, two glyphs for the flag no single disc.
+        const QImage image = box->grab().toImage();
+        const int em = box->fontRecord().size();
+        const QImage face = columnsOf(image, *box, laidOut, 0, 2);
+        QVERIFY2(pixelsOf(face, isYellow) > em * em / 4, "the grinning face is not yellow");
+        const QImage thumb = columnsOf(image, *box, laidOut, 2, 4);
+        QVERIFY2(pixelsOf(thumb, isYellow) > em * em / 8, "the thumb is not yellow");
+        const QImage flag = columnsOf(image, *box, laidOut, 4, 8);
+        QCOMPARE(columnRuns(flag, isRed), 1);
+        QVERIFY2(pixelsOf(flag, isRed) > em * em / 8, "the flag has no red disc");
+    }
+
     // Ink left of the line's start (slanted and script faces), above its ascent (stacked marks)
     // or below its descent is fitted and shown inside the box, clear of its edges.
     void fittedInkShowsWhole_data()
@@ -290,6 +381,7 @@ private slots:
             row("Vietnamese, DejaVu Sans", vietnamese, dejaVu);
             row("combining marks, DejaVu Sans", marks, dejaVu);
             row("Thai, Garuda", thai, QStringLiteral("Garuda"));
+            row("emoji, box face", QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5"), boxFace);
         }
     }
     void fittedInkShowsWhole()
