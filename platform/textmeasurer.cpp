@@ -82,6 +82,19 @@ QList<QGlyphRun> partsWithin(const QList<PlacedGlyphs> &placed, const QRectF &ar
     return parts;
 }
 
+// Qt fills a glyph larger than its glyph cache takes as its outline, loaded from the FreeType
+// face that every size of the font shares, under whatever transform the face was last given:
+// that includes the sub-pixel offset of the last glyph rendered from it, at any size, which
+// moves the outline by a fraction of a pixel (QFontEngineFT::loadGlyph sets it, lockFace
+// does not reset it). Loading one glyph's metrics in a fresh copy of the font sets it back to
+// no offset, so what is drawn here does not depend on what was drawn before.
+void settleFace(const QGlyphRun &part)
+{
+    QRawFont fresh = part.rawFont();
+    fresh.setPixelSize(fresh.pixelSize() + 1); // a new font engine on the same face, empty
+    fresh.boundingRect(part.glyphIndexes().constFirst());
+}
+
 // The pixels of `area` (in the line's coordinates) that the glyphs colour, drawn black on
 // white as the text box draws them, the line's origin on a whole pixel.
 QRect inkWithin(const QList<QGlyphRun> &parts, const QRect &area)
@@ -91,8 +104,10 @@ QRect inkWithin(const QList<QGlyphRun> &parts, const QRect &area)
     {
         QPainter painter(&image);
         painter.setPen(Qt::black);
-        for (const QGlyphRun &part : parts)
+        for (const QGlyphRun &part : parts) {
+            settleFace(part);
             painter.drawGlyphRun(QPointF(-area.left(), -area.top()), part);
+        }
     }
     const QRgb white = qRgb(255, 255, 255);
     int left = image.width(), right = -1, top = -1, bottom = -1;
