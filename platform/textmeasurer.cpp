@@ -90,6 +90,10 @@ QList<QGlyphRun> partsWithin(const QList<PlacedGlyphs> &placed, const QRectF &ar
 // no offset, so what is drawn here does not depend on what was drawn before.
 void settleFace(const QGlyphRun &part)
 {
+    // Qt's glyph cache takes glyphs up to 64 pixels, unless told otherwise.
+    constexpr qreal kCachedGlyphsUpTo = 64;
+    if (part.rawFont().pixelSize() <= kCachedGlyphsUpTo && !qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        return;
     QRawFont fresh = part.rawFont();
     fresh.setPixelSize(fresh.pixelSize() + 1); // a new font engine on the same face, empty
     fresh.boundingRect(part.glyphIndexes().constFirst());
