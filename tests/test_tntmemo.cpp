@@ -96,16 +96,18 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("italic");
-        QTest::addColumn<QPoint>("shift");
-        QTest::newRow("plain") << "Zorbel" << false << QPoint();
-        QTest::newRow("slanted descender") << "jpg" << true << QPoint(-1, 0); // -1: measured
-        QTest::newRow("marks above") << "\u1EB6\u01FA" << false << QPoint(0, -1);
+        QTest::addColumn<bool>("right"); // whether the line moves right
+        QTest::addColumn<bool>("down");
+        QTest::newRow("plain") << "Zorbel" << false << false << false;
+        QTest::newRow("slanted descender") << "jpg" << true << true << false;
+        QTest::newRow("marks above") << "\u1EB6\u01FA" << false << false << true;
     }
     void firstLineMovesByItsOverhang()
     {
         QFETCH(QString, line);
         QFETCH(bool, italic);
-        QFETCH(QPoint, shift);
+        QFETCH(bool, right);
+        QFETCH(bool, down);
         auto memo = shownMemo();
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(60);
@@ -114,12 +116,8 @@ private slots:
         memo->setText(line);
         const QMargins ink = TextMeasurer::inkOverhang(memo->document()->defaultFont(), line);
         QCOMPARE(memo->firstLineShift(), QPoint(ink.left(), ink.top()));
-        if (shift.x() < 0)
-            QVERIFY(ink.left() > 0);
-        if (shift.y() < 0)
-            QVERIFY(ink.top() > 0);
-        if (shift.isNull())
-            QCOMPARE(memo->firstLineShift(), QPoint());
+        QCOMPARE(ink.left() > 0, right);
+        QCOMPARE(ink.top() > 0, down);
 
         // The caret at the line's start stands where the line starts, moved by the shift.
         const QPoint start(TTntMemo::kInset + ink.left(), TTntMemo::kInset + ink.top());
