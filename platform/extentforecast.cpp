@@ -90,7 +90,18 @@ private:
 };
 
 // Bitmap strikes: FreeType gives their metrics at the sizes they exist for, Qt then takes
-// the line height from FreeType, and a colour bitmap font is all strikes, scaled.
+// the line height from FreeType, and a colour bitmap font is all strikes, scaled. A line with
+// emoji from such a font is measured at every size: Qt scales the strike's whole-pixel
+// metrics to every size but the strike's own (109 pixels for Noto Color Emoji), where it
+// takes them as they are, so width and height leave their straight line there by about a
+// pixel per emoji; no bound is kept for that one size.
+//
+// A Type 1 font (no maxp: the file Qt picks for some URW faces, such as Nimbus Roman, Nimbus
+// Sans and Z003, where their Type 1 and OpenType files are both installed) is measured at
+// every size too: it has no hhea or OS/2 table, so Qt takes the line height from
+// FreeType, which rounds the ascender up and the descender down to whole pixels
+// (ft_recompute_scaled_metrics, GRID_FIT_METRICS), and the height is up to two pixels off its
+// straight line, more than the height allowance here.
 bool drawsFromOutlines(const QRawFont &font)
 {
     for (const char *tag : {"EBLC", "EBDT", "CBLC", "CBDT", "bloc", "bdat", "sbix"}) {

@@ -222,6 +222,9 @@ private slots:
         QTest::newRow("colour bitmap fallback for a missing glyph")
             << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << false;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
+        QTest::newRow("Type 1 face: line height in whole pixels")
+            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
+        QTest::newRow("variable face, kerning by variation indices") << "Inter" << "AV To Wa" << "Inter" << true;
     }
     void forecastOnlyWhereItHolds()
     {
