@@ -45,6 +45,29 @@
 // design value scaled to the pixel size and rounded to 1/64 pixel (QFontEngine::
 // processHheaTable, processOS2Table): 3/128 pixel off at most; we allow 1/16 in all. The
 // measurement rounds the height up.
+//
+// Ink: the measurement grows that box by the pixels the glyphs colour outside it, left of the
+// line's start, past its width, above it and below it. Each edge of that ink is an edge of one
+// glyph's outline, placed as the advances and the line's ascent are (allowed above), and
+// drawn on whole pixels. The forecast takes the glyphs' boxes at the reference size
+// (QFontEngineFT::boundingBox: the outline's box, the synthetic slant's shear included,
+// rounded out to whole pixels, so up to 1 pixel too large there) and allows per edge:
+//  - 1 pixel for that rounding, and 1 for the pixel the outline's edge falls in, which is
+//    coloured when the outline covers any of it (the raster fills paths and FreeType renders
+//    glyphs with antialiasing) or not at all when it covers too little to show;
+//  - vertically 1 pixel more: the raster engine puts each glyph's baseline on a whole pixel;
+//  - up to 64 pixels, where glyphs come from Qt's glyph cache (QT_MAX_CACHED_GLYPH_SIZE; a
+//    larger one is filled as its unhinted path, QFontEngineFT::addGlyphsToPath), hinting:
+//    slight hinting snaps edges vertically, full hinting both ways; 2 pixels;
+//  - below 64 pixels a synthetic bold (QFontEngineFT: weight bold, face not bold) is
+//    emboldened by FT_GlyphSlot_Embolden with a strength of the pixel size / 24, which
+//    FT_Outline_EmboldenXY spends moving each point by half of it plus a shift along the
+//    corner's bisector of at most 2.83 times it (turns of up to ~160 degrees): 4 strengths
+//    on every side, as FreeType documents;
+//  - a synthetic slant: QFontEngineFT shears the box by 0.375 of its height for the metrics
+//    but FT_GlyphSlot_Oblique shears the outline by 0.2126, and a box too large for Qt's
+//    glyph record comes upright; the ink may lie either way of the box by 0.375 of the
+//    glyph's height above or below the baseline, and 1 pixel.
 
 namespace {
 // Odd, so that few advances are whole pixels there (see usesLinearAdvances). It is also past
@@ -56,8 +79,6 @@ constexpr int kLargestReference = 2047;
 constexpr qsizetype kReferenceBudget = qsizetype(1) << 18;
 constexpr qreal kWidestReference = 500000;
 constexpr int kHintedUpTo = 64;
-constexpr int kEmboldenedBelow = 64;
-constexpr qreal kEmboldenPerPixel = 1.0 / 24;
 constexpr qreal kSlantOfSyntheticItalic = 0.375;
 
 constexpr qreal kAdvanceSlackPerGlyph = 1.0 / 16;
@@ -65,6 +86,11 @@ constexpr qreal kHeightSlack = 1.0 / 16;
 constexpr qreal kOverhangSlackBelow = 0.5;
 constexpr qreal kOverhangSlackAbove = 1.5;
 constexpr qreal kFullHintingSlack = 2; // one pixel for the edge, one for the advance
+constexpr qreal kInkEdgeSlack = 2;     // the box's rounding at the reference, the edge's pixel
+constexpr qreal kBaselineSlack = 1;    // a glyph's baseline on a whole pixel
+constexpr int kEmboldenedBelow = 64;
+constexpr qreal kEmboldenStrengthPerPixel = 1.0 / 24;
+constexpr qreal kEmboldenReach = 4; // strengths an edge may move
 
 class TableReader
 {
@@ -393,7 +419,7 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
             const qreal beyond = box.right() - advances[i].x();
             const qreal wider = advances[i].x() == 0 ? 1 : 0; // the box grows, the advance not
             const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear,
-                             emboldened ? (wider + slant) * kEmboldenPerPixel : 0};
+                             emboldened ? (wider + slant) * kEmboldenStrengthPerPixel : 0};
             overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most),
                                            qMax(overhang->emboldened, o.emboldened)}
                                 : o;
@@ -402,6 +428,34 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
     if (overhang && mayCountNothing)
         overhang->least = qMin(overhang->least, qreal(0));
     return overhang; // none: the last character has no glyph to go by
+}
+
+struct Ink
+{
+    QRectF box;       // in the line's coordinates at the reference size
+    qreal slant = 0;  // how far sideways a slant may move it either way
+};
+
+// The box around every glyph's ink at the reference size, and what a slant may add; none
+// when the line has no ink.
+std::optional<Ink> inkOfGlyphs(const QTextLine &line)
+{
+    std::optional<Ink> ink;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const qreal slant = slantedByQt(font) ? kSlantOfSyntheticItalic : 0;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            if (box.isEmpty())
+                continue;
+            const qreal reach = slant ? slant * (qMax(std::abs(box.top()), std::abs(box.bottom())) + 1) : 0;
+            const QRectF placed = box.translated(positions[i]);
+            ink = ink ? Ink{ink->box | placed, qMax(ink->slant, reach)} : Ink{placed, reach};
+        }
+    }
+    return ink;
 }
 
 int referenceSizeFor(qsizetype length)
@@ -470,6 +524,15 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     forecast.m_overhangLeast = overhang->least;
     forecast.m_overhangMost = overhang->most;
     forecast.m_overhangEmboldened = overhang->emboldened;
+    if (const std::optional<Ink> ink = inkOfGlyphs(laidOut)) {
+        forecast.m_inked = true;
+        forecast.m_inkLeft = ink->box.left();
+        forecast.m_inkTop = ink->box.top();
+        forecast.m_inkRight = ink->box.right();
+        forecast.m_inkBottom = ink->box.bottom();
+        forecast.m_inkSlant = ink->slant;
+    }
+    forecast.m_emboldened = referenceFont.bold();
     return forecast;
 }
 
@@ -492,8 +555,44 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
     const qreal heightSlack = kHeightSlack * twice;
 
     const auto up = [](qreal v) { return int(std::ceil(v)); };
-    return ExtentBounds{
+    const ExtentBounds box{
         QSize(up(advance - advanceSlack + overhangLeast), up(height - heightSlack)),
         QSize(up(advance + advanceSlack + overhangMost), up(height + heightSlack)),
+    };
+    return m_inked ? withInk(box, pixelSize) : box;
+}
+
+// The box grown by the ink outside it, as the measurement does: the ink's edges at this size
+// lie within the allowances at the top of this file of the reference's, scaled.
+ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) const
+{
+    const qreal scale = qreal(pixelSize) / m_reference;
+    const qreal twice = 1 + scale;
+    qreal edge = kInkEdgeSlack;
+    if (pixelSize <= kHintedUpTo)
+        edge += kFullHintingSlack;
+    if (m_emboldened && pixelSize < kEmboldenedBelow)
+        edge += kEmboldenReach * kEmboldenStrengthPerPixel * pixelSize;
+    const qreal across = m_glyphs * kAdvanceSlackPerGlyph * twice + m_inkSlant * scale + edge;
+    const qreal down = kHeightSlack * twice + kBaselineSlack + edge;
+
+    struct Span
+    {
+        qreal low, high;
+    };
+    const auto around = [scale](qreal v, qreal slack) { return Span{v * scale - slack, v * scale + slack}; };
+    const Span left = around(m_inkLeft, across);
+    const Span right = around(m_inkRight, across);
+    const Span top = around(m_inkTop, down);
+    const Span bottom = around(m_inkBottom, down);
+
+    // Whole pixels: the pixel measurement is a whole number inside each span.
+    const auto low = [](qreal v) { return qMax(0, int(std::floor(v))); };
+    const auto high = [](qreal v) { return qMax(0, int(std::ceil(v))); };
+    return ExtentBounds{
+        QSize(qMax(box.least.width(), low(right.low)) + low(-left.high),
+              qMax(box.least.height(), low(bottom.low)) + low(-top.high)),
+        QSize(qMax(box.most.width(), high(right.high)) + high(-left.low),
+              qMax(box.most.height(), high(bottom.high)) + high(-top.low)),
     };
 }

@@ -60,6 +60,21 @@ const struct
     {"ends in a mark past its origin", "見出し字\u0315"},
 };
 
+// Lines whose ink passes their advances or their line height, each in a face that draws it so,
+// fitted in every style.
+const struct
+{
+    const char *name;
+    const char *face;
+    const char *text;
+} kInkLines[] = {
+    {"descenders left of the start", "ＭＳ Ｐ明朝", "jpg日本"},
+    {"script face", "Z003", "jfffy"},
+    {"stacked marks", "DejaVu Sans", "ẶǺỞỆ"},
+    {"Thai marks", "Garuda", "ปู่ที่นี่ฟ้า"},
+    {"combining marks", "DejaVu Sans", "q\u0323\u0324x\u0301\u0302\u0303"},
+};
+
 FontRecord faceRecord(const QString &face, int style = 0)
 {
     FontRecord font = FontRecord::make(face, -80, SHIFTJIS_CHARSET, clWindowText);
@@ -172,6 +187,12 @@ private slots:
                     QTest::addRow("%s %s, %s", face, style.name, line.name)
                         << QString::fromUtf8(face) << style.bits << QString::fromUtf8(line.text);
                 }
+            }
+        }
+        for (const auto &line : kInkLines) {
+            for (const auto &style : kStyles) {
+                QTest::addRow("%s %s, %s", line.face, style.name, line.name)
+                    << QString::fromUtf8(line.face) << style.bits << QString::fromUtf8(line.text);
             }
         }
     }
@@ -327,6 +348,7 @@ int main(int argc, char *argv[])
     if (argc == 4 && std::strcmp(argv[1], "--forecast") == 0)
         return reportForecast(argc, argv);
     QApplication app(argc, argv);
+    installFaceSubstitutions(); // the box's own face by its Windows name
     TestExtentForecast test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -6,9 +6,13 @@
 #include "platform/errorbox.h"
 
 #include <QApplication>
+#include <QTextLayout>
+#include <cmath>
 #include <QPainter>
 #include <QImage>
 #include <QTest>
+
+Q_DECLARE_METATYPE(FontRecord)
 
 namespace {
 const QString kFace = QStringLiteral("IPAPGothic");
@@ -24,6 +28,46 @@ bool fitsAt(const QString &face, int size, const QString &line, QSize box)
     f.setSize(size);
     const QSize e = TextMeasurer::measure(f.toQFont(), line);
     return e.height() < box.height() - kFitMargin && e.width() < box.width() - kFitMargin;
+}
+
+FontRecord styled(const QString &face, int style)
+{
+    FontRecord f = boxFont(face);
+    f.style = style;
+    return f;
+}
+
+// Every pixel the line colours in the box: anything not the box's background.
+QRect paintedBounds(const QImage &image)
+{
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The size of the ink of the line drawn on its own, with room all around.
+QSize inkDrawnAlone(const QString &line, const QFont &font)
+{
+    QTextLayout layout(line, font);
+    const QTextLine laidOut = TextMeasurer::layOutLine(layout);
+    const int room = int(std::ceil(laidOut.height())) * 2;
+    QImage image(int(laidOut.naturalTextWidth()) + 2 * room, 3 * room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    layout.draw(&painter, QPointF(room, room));
+    painter.end();
+    return paintedBounds(image).size();
+}
+
+QString described(const QRect &r, const QSize &in)
+{
+    return QStringLiteral("ink %1,%2 %3x%4 in %5x%6")
+        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(in.width()).arg(in.height());
 }
 
 // The bounding box of every pixel darker than the background.
@@ -54,7 +98,23 @@ private:
         QVERIFY(window->act_MaxFont->execute());
     }
 
+    // Fits the line in the window's own size and draws the box as a person sees it.
+    QImage fittedBox(const QString &line, const FontRecord &font)
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return {};
+        window->mem_Text->setFontRecord(font);
+        window->mem_Text->setText(line);
+        if (!window->act_MaxFont->execute())
+            return {};
+        window->mem_Text->setCursorWidth(0); // the caret is not the line's ink
+        QApplication::processEvents();
+        return window->mem_Text->grab().toImage();
+    }
+
 private slots:
+    void initTestCase() { installFaceSubstitutions(); }
     void init() { window = std::make_unique<Tfrm_Main>(StateSteps{}); }
     void cleanup() { window.reset(); }
 
@@ -166,6 +226,85 @@ private slots:
         p.drawText(QPoint(20, 400), text);
         p.end();
         QCOMPARE(ink.width(), inkBounds(alone).width());
+    }
+
+    // A line whose ink stays within its advances and its line height fits at the size that
+    // box alone gives, and is drawn where it always was: at the box's inset.
+    void plainLineKeepsItsSizeAndPlace_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<FontRecord>("font");
+        const QString boxFace = QStringLiteral("ＭＳ Ｐ明朝");
+        QTest::newRow("Latin, box face") << "Zorbel" << styled(boxFace, 0);
+        QTest::newRow("Japanese, box face") << "日本語" << styled(boxFace, 0);
+        QTest::newRow("Japanese, box face, bold") << "日本語" << styled(boxFace, fsBold);
+        QTest::newRow("Latin, IPAPGothic") << "Zorbel" << styled(kFace, 0);
+    }
+    void plainLineKeepsItsSizeAndPlace()
+    {
+        QFETCH(QString, line);
+        QFETCH(FontRecord, font);
+        const QImage box = fittedBox(line, font);
+        QVERIFY(!box.isNull());
+        TTntMemo *memo = window->mem_Text;
+        const int advanceBoxFit = searchFit(memo->width(), memo->height(), [&](int n) {
+            FontRecord f = font;
+            f.setSize(n);
+            QTextLayout layout(line, f.toQFont());
+            const QTextLine laidOut = TextMeasurer::layOutLine(layout);
+            return QSize(int(std::ceil(laidOut.naturalTextWidth())), int(std::ceil(laidOut.height())));
+        });
+        QCOMPARE(memo->fontRecord().size(), advanceBoxFit);
+        QCOMPARE(memo->firstLineShift(), QPoint());
+
+        QImage atInset(box.size(), QImage::Format_RGB32);
+        atInset.fill(box.pixel(0, 0));
+        QTextLayout layout(line, memo->font());
+        TextMeasurer::layOutLine(layout);
+        QPainter painter(&atInset);
+        painter.setPen(memo->palette().color(QPalette::Text));
+        layout.draw(&painter, QPointF(TTntMemo::kInset, TTntMemo::kInset));
+        painter.end();
+        QCOMPARE(paintedBounds(box), paintedBounds(atInset));
+    }
+
+    // Ink left of the line's start (slanted and script faces), above its ascent (stacked marks)
+    // or below its descent is fitted and shown inside the box, clear of its edges.
+    void fittedInkShowsWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<FontRecord>("font");
+        const QString boxFace = QStringLiteral("ＭＳ Ｐ明朝"); // the box's own face
+        const QString dejaVu = QStringLiteral("DejaVu Sans");
+        const QString vietnamese = QStringLiteral("ẶǺỞỆ");
+        const QString marks = QStringLiteral("q\u0323\u0324x\u0301\u0302\u0303"); // below and stacked above
+        const QString thai = QStringLiteral("ปู่ที่นี่ฟ้า");
+        const struct { const char *name; int style; } styles[] = {
+            {"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
+        for (const auto &style : styles) {
+            const auto row = [&](const char *what, const QString &line, const QString &face) {
+                QTest::addRow("%s, %s", what, style.name) << line << styled(face, style.style);
+            };
+            row("jpg日本, box face", QStringLiteral("jpg日本"), boxFace);
+            row("jfffy, Z003", QStringLiteral("jfffy"), QStringLiteral("Z003"));
+            row("Vietnamese, DejaVu Sans", vietnamese, dejaVu);
+            row("combining marks, DejaVu Sans", marks, dejaVu);
+            row("Thai, Garuda", thai, QStringLiteral("Garuda"));
+        }
+    }
+    void fittedInkShowsWhole()
+    {
+        QFETCH(QString, line);
+        QFETCH(FontRecord, font);
+        const QImage box = fittedBox(line, font);
+        QVERIFY(!box.isNull());
+        const QRect ink = paintedBounds(box);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() > 0 && ink.top() > 0 && ink.right() < box.width() - 1
+                     && ink.bottom() < box.height() - 1,
+                 qPrintable(described(ink, box.size())));
+        // Nothing of the line is cut: the box shows all the ink the line draws on its own.
+        QCOMPARE(ink.size(), inkDrawnAlone(line, window->mem_Text->font()));
     }
 };
 
