@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QtAlgorithms>
 #include <QtEndian>
 #include <fontconfig/fontconfig.h>
 #include <algorithm>
@@ -78,8 +79,6 @@ constexpr int kLargestReference = 2047;
 constexpr qsizetype kReferenceBudget = qsizetype(1) << 18;
 constexpr qreal kWidestReference = 500000;
 constexpr int kHintedUpTo = 64;
-constexpr int kEmboldenedBelow = 64;
-constexpr qreal kEmboldenPerPixel = 1.0 / 24;
 constexpr qreal kSlantOfSyntheticItalic = 0.375;
 
 constexpr qreal kAdvanceSlackPerGlyph = 1.0 / 16;
@@ -115,7 +114,18 @@ private:
 };
 
 // Bitmap strikes: FreeType gives their metrics at the sizes they exist for, Qt then takes
-// the line height from FreeType, and a colour bitmap font is all strikes, scaled.
+// the line height from FreeType, and a colour bitmap font is all strikes, scaled. A line with
+// emoji from such a font is measured at every size: Qt scales the strike's whole-pixel
+// metrics to every size but the strike's own (109 pixels for Noto Color Emoji), where it
+// takes them as they are, so width and height leave their straight line there by about a
+// pixel per emoji; no bound is kept for that one size.
+//
+// A Type 1 font (no maxp: the file Qt picks for some URW faces, such as Nimbus Roman, Nimbus
+// Sans and Z003, where their Type 1 and OpenType files are both installed) is measured at
+// every size too: it has no hhea or OS/2 table, so Qt takes the line height from
+// FreeType, which rounds the ascender up and the descender down to whole pixels
+// (ft_recompute_scaled_metrics, GRID_FIT_METRICS), and the height is up to two pixels off its
+// straight line, more than the height allowance here.
 bool drawsFromOutlines(const QRawFont &font)
 {
     for (const char *tag : {"EBLC", "EBDT", "CBLC", "CBDT", "bloc", "bdat", "sbix"}) {
@@ -162,11 +172,79 @@ bool scalesLineMetrics(const QRawFont &font, int reference)
 
 } // namespace
 
+namespace {
+constexpr quint32 kXAdvanceDevice = 0x0040;
+
+// Whether the x advance of a value record has a device table of pixel corrections per size.
+// One of format 0x8000 is a variation index instead: HarfBuzz takes its delta in design units
+// and scales it like any other value (VariationDevice::get_x_delta, em_scalef_x), rounded to
+// 1/64 pixel, which the allowance per glyph covers. Its offset counts from `base`.
+bool advanceCorrectedPerSize(TableReader &t, quint32 base, quint32 record, quint32 valueFormat)
+{
+    if (!(valueFormat & kXAdvanceDevice))
+        return false;
+    const quint32 device = t.u16(record + 2 * quint32(qPopulationCount(valueFormat & 0x3f)));
+    constexpr quint32 kVariationIndex = 0x8000;
+    return device && t.u16(base + device + 4) != kVariationIndex;
+}
+
+quint32 valueRecordSize(quint32 valueFormat)
+{
+    return 2 * quint32(qPopulationCount(valueFormat & 0xff));
+}
+
+// Single adjustment: one value record (format 1) or one per glyph (format 2).
+bool singleCorrectedPerSize(TableReader &t, quint32 subtable)
+{
+    const quint32 valueFormat = t.u16(subtable + 4);
+    if (!(valueFormat & kXAdvanceDevice))
+        return false;
+    const bool one = t.u16(subtable) == 1;
+    const quint32 records = one ? 1 : t.u16(subtable + 6);
+    const quint32 first = subtable + (one ? 6 : 8);
+    for (quint32 i = 0; i < records && t.ok(); ++i) {
+        if (advanceCorrectedPerSize(t, subtable, first + i * valueRecordSize(valueFormat), valueFormat))
+            return true;
+    }
+    return false;
+}
+
+// Pair adjustment: pair sets of glyph pairs (format 1), or a class by class array (format 2).
+bool pairCorrectedPerSize(TableReader &t, quint32 subtable)
+{
+    const quint32 format1 = t.u16(subtable + 4), format2 = t.u16(subtable + 6);
+    if (!((format1 | format2) & kXAdvanceDevice))
+        return false;
+    const quint32 size1 = valueRecordSize(format1), size2 = valueRecordSize(format2);
+    const auto pairCorrected = [&](quint32 base, quint32 record) {
+        return advanceCorrectedPerSize(t, base, record, format1)
+            || advanceCorrectedPerSize(t, base, record + size1, format2);
+    };
+    if (t.u16(subtable) == 1) {
+        const quint32 sets = t.u16(subtable + 8);
+        for (quint32 i = 0; i < sets && t.ok(); ++i) {
+            const quint32 set = subtable + t.u16(subtable + 10 + 2 * i);
+            const quint32 pairs = t.u16(set);
+            for (quint32 j = 0; j < pairs && t.ok(); ++j) {
+                if (pairCorrected(set, set + 2 + j * (2 + size1 + size2) + 2))
+                    return true;
+            }
+        }
+        return false;
+    }
+    const quint32 records = t.u16(subtable + 12) * t.u16(subtable + 14);
+    for (quint32 i = 0; i < records && t.ok(); ++i) {
+        if (pairCorrected(subtable, subtable + 16 + i * (size1 + size2)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool gposPlacesBySize(const QByteArray &gpos)
 {
     if (gpos.isEmpty())
         return false;
-    constexpr quint32 kXAdvanceDevice = 0x0040;
     TableReader t(gpos);
     const quint32 lookupList = t.u16(8);
     const quint32 lookups = t.u16(lookupList);
@@ -181,9 +259,9 @@ bool gposPlacesBySize(const QByteArray &gpos)
                 type = t.u16(subtable + 2);
                 subtable += t.u32(subtable + 4);
             }
-            if (type == 1 && (t.u16(subtable + 4) & kXAdvanceDevice))
+            if (type == 1 && singleCorrectedPerSize(t, subtable))
                 return true;
-            if (type == 2 && ((t.u16(subtable + 4) | t.u16(subtable + 6)) & kXAdvanceDevice))
+            if (type == 2 && pairCorrectedPerSize(t, subtable))
                 return true;
             if (type == 3) {
                 const quint32 records = t.u16(subtable + 4);
@@ -339,7 +417,7 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
             const qreal beyond = box.right() - advances[i].x();
             const qreal wider = advances[i].x() == 0 ? 1 : 0; // the box grows, the advance not
             const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear,
-                             emboldened ? (wider + slant) * kEmboldenPerPixel : 0};
+                             emboldened ? (wider + slant) * kEmboldenStrengthPerPixel : 0};
             overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most),
                                            qMax(overhang->emboldened, o.emboldened)}
                                 : o;

@@ -45,7 +45,8 @@ private:
 };
 
 // Whether a GPOS table asks HarfBuzz to place glyphs by amounts that are not its design units
-// scaled: device tables (pixel corrections per size) on advances, and cursive attachment,
+// scaled: device tables (pixel corrections per size) on advances, though not the variation
+// indices of variable fonts that share their place, and cursive attachment,
 // which sets advances, at anchors on hinted outline points or with device tables. A table
 // that cannot be read counts as asking.
 bool gposPlacesBySize(const QByteArray &gpos);

@@ -245,6 +245,9 @@ private slots:
             << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << false;
         QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << false;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
+        QTest::newRow("Type 1 face: line height in whole pixels")
+            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
+        QTest::newRow("variable face, kerning by variation indices") << "Inter" << "AV To Wa" << "Inter" << true;
     }
     void forecastOnlyWhereItHolds()
     {
@@ -264,17 +267,26 @@ private slots:
         QTest::addColumn<bool>("bySize");
         // A lookup: type, flags, one subtable 8 bytes on; then the subtable.
         QTest::newRow("no GPOS") << QByteArray() << false;
-        QTest::newRow("pair kerning in font units") << gposWith({2, 0, 1, 8, 1, 0, 0x0004, 0}) << false;
+        // Pair sets: a pair set of one pair, x advance and its device table, the table 8 bytes on.
+        QTest::newRow("pair kerning in font units")
+            << gposWith({2, 0, 1, 8, 1, 0, 0x0004, 0, 1, 12, 1, 5, 10}) << false;
         QTest::newRow("pair kerning with a device table on the advance")
-            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0}) << true;
+            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0, 1, 12, 1, 5, 10, 8, 12, 12, 1, 0x1000}) << true;
+        QTest::newRow("pair kerning with a variation index on the advance")
+            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0, 1, 12, 1, 5, 10, 8, 0, 0, 0x8000}) << false;
+        // Class pairs: one class by one, the device table after the record, 18 bytes on.
         QTest::newRow("device table on the second glyph's advance")
-            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040}) << true;
+            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040, 0, 0, 1, 1, 18, 12, 12, 1, 0x1000}) << true;
+        QTest::newRow("variation index on the second glyph's advance")
+            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040, 0, 0, 1, 1, 18, 0, 3, 0x8000}) << false;
         QTest::newRow("device table on a placement only")
             << gposWith({2, 0, 1, 8, 1, 0, 0x0011, 0}) << false;
         QTest::newRow("single adjustment with a device table on the advance")
-            << gposWith({1, 0, 1, 8, 1, 0, 0x0040}) << true;
+            << gposWith({1, 0, 1, 8, 1, 0, 0x0040, 8, 12, 12, 1, 0x1000}) << true;
+        QTest::newRow("single adjustments by glyph, a variation index and a device table")
+            << gposWith({1, 0, 1, 8, 2, 0, 0x0040, 2, 12, 18, 0, 0, 0x8000, 12, 12, 1, 0x1000}) << true;
         QTest::newRow("through an extension lookup")
-            << gposWith({9, 0, 1, 8, 1, 2, 0, 8, 1, 0, 0x0040, 0}) << true;
+            << gposWith({9, 0, 1, 8, 1, 2, 0, 8, 1, 0, 0x0040, 0, 1, 12, 1, 5, 6, 12, 12, 1, 0x1000}) << true;
         QTest::newRow("cursive anchor at a point in font units")
             << gposWith({3, 0, 1, 8, 1, 0, 1, 10, 0, 1, 100, 200}) << false;
         QTest::newRow("cursive anchor on an outline point")
