@@ -4,7 +4,9 @@
 
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QtAlgorithms>
 #include <QtEndian>
 #include <fontconfig/fontconfig.h>
 #include <algorithm>
@@ -33,6 +35,12 @@
 //    italic shears the box (x + 0.375 y) only while it is at most 255 pixels (QFontEngineFT
 //    keeps such glyphs; a larger one keeps its upright box), so a face Qt slants may overhang
 //    either way, and both are allowed. The reference box itself is in whole pixels.
+//    Below 64 pixels Qt emboldens a synthetic bold (FT_GlyphSlot_Embolden): box and top grow
+//    by ppem / 24, and so does the advance, except one of zero, as a mark's, that stays zero.
+//    A slant then shears the raised top too. Both are allowed where they apply.
+//  - A line that ends in a whitespace character (QChar::isSpace, a no-break space aside) gets
+//    no overhang at all, whatever ink that character has (QTextLine's line breaking counts no
+//    right bearing after a run of spaces).
 // Height: ascent, descent and leading are each the largest among the line's fonts, each a
 // design value scaled to the pixel size and rounded to 1/64 pixel (QFontEngine::
 // processHheaTable, processOS2Table): 3/128 pixel off at most; we allow 1/16 in all. The
@@ -71,6 +79,8 @@ constexpr int kLargestReference = 2047;
 constexpr qsizetype kReferenceBudget = qsizetype(1) << 18;
 constexpr qreal kWidestReference = 500000;
 constexpr int kHintedUpTo = 64;
+constexpr int kEmboldenedBelow = 64;
+constexpr qreal kEmboldenPerPixel = 1.0 / 24;
 constexpr qreal kSlantOfSyntheticItalic = 0.375;
 
 constexpr qreal kAdvanceSlackPerGlyph = 1.0 / 16;
@@ -80,7 +90,6 @@ constexpr qreal kOverhangSlackAbove = 1.5;
 constexpr qreal kFullHintingSlack = 2; // one pixel for the edge, one for the advance
 constexpr qreal kInkEdgeSlack = 2;     // the box's rounding at the reference, the edge's pixel
 constexpr qreal kBaselineSlack = 1;    // a glyph's baseline on a whole pixel
-constexpr int kEmboldenedBelow = 64;
 constexpr qreal kEmboldenStrengthPerPixel = 1.0 / 24;
 constexpr qreal kEmboldenReach = 4; // strengths an edge may move
 
@@ -108,7 +117,18 @@ private:
 };
 
 // Bitmap strikes: FreeType gives their metrics at the sizes they exist for, Qt then takes
-// the line height from FreeType, and a colour bitmap font is all strikes, scaled.
+// the line height from FreeType, and a colour bitmap font is all strikes, scaled. A line with
+// emoji from such a font is measured at every size: Qt scales the strike's whole-pixel
+// metrics to every size but the strike's own (109 pixels for Noto Color Emoji), where it
+// takes them as they are, so width and height leave their straight line there by about a
+// pixel per emoji; no bound is kept for that one size.
+//
+// A Type 1 font (no maxp: the file Qt picks for some URW faces, such as Nimbus Roman, Nimbus
+// Sans and Z003, where their Type 1 and OpenType files are both installed) is measured at
+// every size too: it has no hhea or OS/2 table, so Qt takes the line height from
+// FreeType, which rounds the ascender up and the descender down to whole pixels
+// (ft_recompute_scaled_metrics, GRID_FIT_METRICS), and the height is up to two pixels off its
+// straight line, more than the height allowance here.
 bool drawsFromOutlines(const QRawFont &font)
 {
     for (const char *tag : {"EBLC", "EBDT", "CBLC", "CBDT", "bloc", "bdat", "sbix"}) {
@@ -155,11 +175,79 @@ bool scalesLineMetrics(const QRawFont &font, int reference)
 
 } // namespace
 
+namespace {
+constexpr quint32 kXAdvanceDevice = 0x0040;
+
+// Whether the x advance of a value record has a device table of pixel corrections per size.
+// One of format 0x8000 is a variation index instead: HarfBuzz takes its delta in design units
+// and scales it like any other value (VariationDevice::get_x_delta, em_scalef_x), rounded to
+// 1/64 pixel, which the allowance per glyph covers. Its offset counts from `base`.
+bool advanceCorrectedPerSize(TableReader &t, quint32 base, quint32 record, quint32 valueFormat)
+{
+    if (!(valueFormat & kXAdvanceDevice))
+        return false;
+    const quint32 device = t.u16(record + 2 * quint32(qPopulationCount(valueFormat & 0x3f)));
+    constexpr quint32 kVariationIndex = 0x8000;
+    return device && t.u16(base + device + 4) != kVariationIndex;
+}
+
+quint32 valueRecordSize(quint32 valueFormat)
+{
+    return 2 * quint32(qPopulationCount(valueFormat & 0xff));
+}
+
+// Single adjustment: one value record (format 1) or one per glyph (format 2).
+bool singleCorrectedPerSize(TableReader &t, quint32 subtable)
+{
+    const quint32 valueFormat = t.u16(subtable + 4);
+    if (!(valueFormat & kXAdvanceDevice))
+        return false;
+    const bool one = t.u16(subtable) == 1;
+    const quint32 records = one ? 1 : t.u16(subtable + 6);
+    const quint32 first = subtable + (one ? 6 : 8);
+    for (quint32 i = 0; i < records && t.ok(); ++i) {
+        if (advanceCorrectedPerSize(t, subtable, first + i * valueRecordSize(valueFormat), valueFormat))
+            return true;
+    }
+    return false;
+}
+
+// Pair adjustment: pair sets of glyph pairs (format 1), or a class by class array (format 2).
+bool pairCorrectedPerSize(TableReader &t, quint32 subtable)
+{
+    const quint32 format1 = t.u16(subtable + 4), format2 = t.u16(subtable + 6);
+    if (!((format1 | format2) & kXAdvanceDevice))
+        return false;
+    const quint32 size1 = valueRecordSize(format1), size2 = valueRecordSize(format2);
+    const auto pairCorrected = [&](quint32 base, quint32 record) {
+        return advanceCorrectedPerSize(t, base, record, format1)
+            || advanceCorrectedPerSize(t, base, record + size1, format2);
+    };
+    if (t.u16(subtable) == 1) {
+        const quint32 sets = t.u16(subtable + 8);
+        for (quint32 i = 0; i < sets && t.ok(); ++i) {
+            const quint32 set = subtable + t.u16(subtable + 10 + 2 * i);
+            const quint32 pairs = t.u16(set);
+            for (quint32 j = 0; j < pairs && t.ok(); ++j) {
+                if (pairCorrected(set, set + 2 + j * (2 + size1 + size2) + 2))
+                    return true;
+            }
+        }
+        return false;
+    }
+    const quint32 records = t.u16(subtable + 12) * t.u16(subtable + 14);
+    for (quint32 i = 0; i < records && t.ok(); ++i) {
+        if (pairCorrected(subtable, subtable + 16 + i * (size1 + size2)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool gposPlacesBySize(const QByteArray &gpos)
 {
     if (gpos.isEmpty())
         return false;
-    constexpr quint32 kXAdvanceDevice = 0x0040;
     TableReader t(gpos);
     const quint32 lookupList = t.u16(8);
     const quint32 lookups = t.u16(lookupList);
@@ -174,9 +262,9 @@ bool gposPlacesBySize(const QByteArray &gpos)
                 type = t.u16(subtable + 2);
                 subtable += t.u32(subtable + 4);
             }
-            if (type == 1 && (t.u16(subtable + 4) & kXAdvanceDevice))
+            if (type == 1 && singleCorrectedPerSize(t, subtable))
                 return true;
-            if (type == 2 && ((t.u16(subtable + 4) | t.u16(subtable + 6)) & kXAdvanceDevice))
+            if (type == 2 && pairCorrectedPerSize(t, subtable))
                 return true;
             if (type == 3) {
                 const quint32 records = t.u16(subtable + 4);
@@ -276,10 +364,29 @@ bool slantedByQt(const QRawFont &font)
     return !(os2Table.size() >= 64 && (os2.u16(62) & (kItalic | kOblique)));
 }
 
+// Qt emboldens a face whose weight is under bold when bold is asked for (QFontEngineFT::init:
+// OS/2 usWeightClass below 700). The bold style flag and a fixed pitch, which also stop it,
+// are not looked at: an emboldening that does not happen only widens the bounds.
+bool emboldenedByQt(const QRawFont &font)
+{
+    if (font.weight() < QFont::Bold)
+        return false;
+    const QByteArray os2Table = font.fontTable("OS/2");
+    TableReader os2(os2Table);
+    return os2Table.size() >= 6 && os2.u16(4) < 700;
+}
+
+// A character Qt's line breaking takes as whitespace, after which it counts no overhang.
+bool breakingSpace(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
 struct Overhang
 {
     qreal least;
     qreal most;
+    qreal emboldened = 0; // how much more it may be below kEmboldenedBelow, per pixel of size
 };
 
 // The overhang of the last character's glyph at the reference size, as a range: the box
@@ -292,6 +399,12 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
     int from = end - 1;
     if (from > line.textStart() && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
         --from;
+    // A trailing space, or a mark or ligature on one, may count for nothing: the range then
+    // reaches down to zero.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(end);
+    const qsizetype grapheme = qMax<qsizetype>(line.textStart(), graphemes.toPreviousBoundary());
+    const bool mayCountNothing = std::any_of(text.begin() + grapheme, text.begin() + end, breakingSpace);
     std::optional<Overhang> overhang;
     for (const QGlyphRun &run : line.glyphRuns(from, end - from)) {
         const QRawFont font = run.rawFont();
@@ -300,14 +413,21 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
         if (advances.size() != glyphs.size())
             return std::nullopt;
         const qreal slant = slantedByQt(font) ? kSlantOfSyntheticItalic : 0;
+        const bool emboldened = emboldenedByQt(font);
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const QRectF box = font.boundingRect(glyphs[i]);
             const qreal shear = slant * (std::abs(box.top()) + 1);
             const qreal beyond = box.right() - advances[i].x();
-            const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear};
-            overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most)} : o;
+            const qreal wider = advances[i].x() == 0 ? 1 : 0; // the box grows, the advance not
+            const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear,
+                             emboldened ? (wider + slant) * kEmboldenPerPixel : 0};
+            overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most),
+                                           qMax(overhang->emboldened, o.emboldened)}
+                                : o;
         }
     }
+    if (overhang && mayCountNothing)
+        overhang->least = qMin(overhang->least, qreal(0));
     return overhang; // none: the last character has no glyph to go by
 }
 
@@ -413,6 +533,7 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
         forecast.m_inkSlant = ink->slant;
     }
     forecast.m_emboldened = referenceFont.bold();
+    forecast.m_overhangEmboldened = overhang->emboldened;
     return forecast;
 }
 
@@ -427,7 +548,9 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
     const qreal advanceSlack = m_glyphs * kAdvanceSlackPerGlyph * twice;
     const qreal hinting = pixelSize <= kHintedUpTo ? kFullHintingSlack : 0;
     const qreal overhangLeast = qMax(qreal(0), m_overhangLeast * scale - kOverhangSlackBelow - hinting);
-    const qreal overhangMost = qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting);
+    const qreal emboldening = pixelSize < kEmboldenedBelow ? m_overhangEmboldened * pixelSize : 0;
+    const qreal overhangMost =
+        qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting + emboldening);
 
     const qreal height = m_height * scale;
     const qreal heightSlack = kHeightSlack * twice;

@@ -41,10 +41,12 @@ private:
     qreal m_inkBottom = 0;
     qreal m_inkSlant = 0;    // how far a slant may move the ink sideways either way there
     bool m_emboldened = false; // the face may be emboldened by Qt at small sizes
+    qreal m_overhangEmboldened = 0; // more at sizes Qt emboldens a synthetic bold, per pixel
 };
 
 // Whether a GPOS table asks HarfBuzz to place glyphs by amounts that are not its design units
-// scaled: device tables (pixel corrections per size) on advances, and cursive attachment,
+// scaled: device tables (pixel corrections per size) on advances, though not the variation
+// indices of variable fonts that share their place, and cursive attachment,
 // which sets advances, at anchors on hinted outline points or with device tables. A table
 // that cannot be read counts as asking.
 bool gposPlacesBySize(const QByteArray &gpos);
