@@ -88,7 +88,9 @@ constexpr qreal kOverhangSlackAbove = 1.5;
 constexpr qreal kFullHintingSlack = 2; // one pixel for the edge, one for the advance
 constexpr qreal kInkEdgeSlack = 2;     // the box's rounding at the reference, the edge's pixel
 constexpr qreal kBaselineSlack = 1;    // a glyph's baseline on a whole pixel
-constexpr qreal kEmboldenReach = 4; // strengths an edge of the ink may move
+constexpr int kEmboldenedBelow = 64;
+constexpr qreal kEmboldenStrengthPerPixel = 1.0 / 24;
+constexpr qreal kEmboldenReach = 4; // strengths an edge may move
 
 class TableReader
 {
@@ -570,7 +572,7 @@ ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) con
     if (pixelSize <= kHintedUpTo)
         edge += kFullHintingSlack;
     if (m_emboldened && pixelSize < kEmboldenedBelow)
-        edge += kEmboldenReach * kEmboldenPerPixel * pixelSize;
+        edge += kEmboldenReach * kEmboldenStrengthPerPixel * pixelSize;
     const qreal across = m_glyphs * kAdvanceSlackPerGlyph * twice + m_inkSlant * scale + edge;
     const qreal down = kHeightSlack * twice + kBaselineSlack + edge;
 
