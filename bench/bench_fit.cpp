@@ -66,9 +66,12 @@ const char *const kTexts[] = {
     "AV To",
     "こんにちは",
     "見出し 2026",
-    "A😀B",
+    "A😀B", // drawn from the colour emoji face: every size measured
     "A🦊B", // a colour emoji: every size measured
     "ab  ",
+    "abc\u1680",    // ends in a whitespace character with ink, which Qt adds no overhang for
+    "見出し字\u0336", // ends in a mark of zero advance, drawn by another face
+    "AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV", // kerning rounded 47 times
     "ab\nthis later line is far wider than any of the boxes, but it is not fitted",
 };
 
@@ -384,7 +387,8 @@ void registerBenchmarks()
         {"NewLineFit", newLineFit},
         {"FreshFontFit", freshFontFit},
     };
-    for (const char *line : {"i", "Zorbel"}) {
+    // Latin, CJK and mixed; the emoji line is measured at every size (see extentforecast.cpp).
+    for (const char *line : {"i", "Zorbel", "見出しの文字", "見出し 2026 Zorbel", "A🦊B"}) {
         for (const auto &kind : kinds) {
             const std::string name = std::string(kind.name) + "/" + line;
             benchmark::RegisterBenchmark(name.c_str(), kind.body, QString::fromUtf8(line))

@@ -4,7 +4,9 @@
 
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QtAlgorithms>
 #include <QtEndian>
 #include <fontconfig/fontconfig.h>
 #include <algorithm>
@@ -33,10 +35,39 @@
 //    italic shears the box (x + 0.375 y) only while it is at most 255 pixels (QFontEngineFT
 //    keeps such glyphs; a larger one keeps its upright box), so a face Qt slants may overhang
 //    either way, and both are allowed. The reference box itself is in whole pixels.
+//    Below 64 pixels Qt emboldens a synthetic bold (FT_GlyphSlot_Embolden): box and top grow
+//    by ppem / 24, and so does the advance, except one of zero, as a mark's, that stays zero.
+//    A slant then shears the raised top too. Both are allowed where they apply.
+//  - A line that ends in a whitespace character (QChar::isSpace, a no-break space aside) gets
+//    no overhang at all, whatever ink that character has (QTextLine's line breaking counts no
+//    right bearing after a run of spaces).
 // Height: ascent, descent and leading are each the largest among the line's fonts, each a
 // design value scaled to the pixel size and rounded to 1/64 pixel (QFontEngine::
 // processHheaTable, processOS2Table): 3/128 pixel off at most; we allow 1/16 in all. The
 // measurement rounds the height up.
+//
+// Ink: the measurement grows that box by the pixels the glyphs colour outside it, left of the
+// line's start, past its width, above it and below it. Each edge of that ink is an edge of one
+// glyph's outline, placed as the advances and the line's ascent are (allowed above), and
+// drawn on whole pixels. The forecast takes the glyphs' boxes at the reference size
+// (QFontEngineFT::boundingBox: the outline's box, the synthetic slant's shear included,
+// rounded out to whole pixels, so up to 1 pixel too large there) and allows per edge:
+//  - 1 pixel for that rounding, and 1 for the pixel the outline's edge falls in, which is
+//    coloured when the outline covers any of it (the raster fills paths and FreeType renders
+//    glyphs with antialiasing) or not at all when it covers too little to show;
+//  - vertically 1 pixel more: the raster engine puts each glyph's baseline on a whole pixel;
+//  - up to 64 pixels, where glyphs come from Qt's glyph cache (QT_MAX_CACHED_GLYPH_SIZE; a
+//    larger one is filled as its unhinted path, QFontEngineFT::addGlyphsToPath), hinting:
+//    slight hinting snaps edges vertically, full hinting both ways; 2 pixels;
+//  - below 64 pixels a synthetic bold (QFontEngineFT: weight bold, face not bold) is
+//    emboldened by FT_GlyphSlot_Embolden with a strength of the pixel size / 24, which
+//    FT_Outline_EmboldenXY spends moving each point by half of it plus a shift along the
+//    corner's bisector of at most 2.83 times it (turns of up to ~160 degrees): 4 strengths
+//    on every side, as FreeType documents;
+//  - a synthetic slant: QFontEngineFT shears the box by 0.375 of its height for the metrics
+//    but FT_GlyphSlot_Oblique shears the outline by 0.2126, and a box too large for Qt's
+//    glyph record comes upright; the ink may lie either way of the box by 0.375 of the
+//    glyph's height above or below the baseline, and 1 pixel.
 
 namespace {
 // Odd, so that few advances are whole pixels there (see usesLinearAdvances). It is also past
@@ -55,6 +86,11 @@ constexpr qreal kHeightSlack = 1.0 / 16;
 constexpr qreal kOverhangSlackBelow = 0.5;
 constexpr qreal kOverhangSlackAbove = 1.5;
 constexpr qreal kFullHintingSlack = 2; // one pixel for the edge, one for the advance
+constexpr qreal kInkEdgeSlack = 2;     // the box's rounding at the reference, the edge's pixel
+constexpr qreal kBaselineSlack = 1;    // a glyph's baseline on a whole pixel
+constexpr int kEmboldenedBelow = 64;
+constexpr qreal kEmboldenStrengthPerPixel = 1.0 / 24;
+constexpr qreal kEmboldenReach = 4; // strengths an edge may move
 
 class TableReader
 {
@@ -80,7 +116,18 @@ private:
 };
 
 // Bitmap strikes: FreeType gives their metrics at the sizes they exist for, Qt then takes
-// the line height from FreeType, and a colour bitmap font is all strikes, scaled.
+// the line height from FreeType, and a colour bitmap font is all strikes, scaled. A line with
+// emoji from such a font is measured at every size: Qt scales the strike's whole-pixel
+// metrics to every size but the strike's own (109 pixels for Noto Color Emoji), where it
+// takes them as they are, so width and height leave their straight line there by about a
+// pixel per emoji; no bound is kept for that one size.
+//
+// A Type 1 font (no maxp: the file Qt picks for some URW faces, such as Nimbus Roman, Nimbus
+// Sans and Z003, where their Type 1 and OpenType files are both installed) is measured at
+// every size too: it has no hhea or OS/2 table, so Qt takes the line height from
+// FreeType, which rounds the ascender up and the descender down to whole pixels
+// (ft_recompute_scaled_metrics, GRID_FIT_METRICS), and the height is up to two pixels off its
+// straight line, more than the height allowance here.
 bool drawsFromOutlines(const QRawFont &font)
 {
     for (const char *tag : {"EBLC", "EBDT", "CBLC", "CBDT", "bloc", "bdat", "sbix"}) {
@@ -127,11 +174,79 @@ bool scalesLineMetrics(const QRawFont &font, int reference)
 
 } // namespace
 
+namespace {
+constexpr quint32 kXAdvanceDevice = 0x0040;
+
+// Whether the x advance of a value record has a device table of pixel corrections per size.
+// One of format 0x8000 is a variation index instead: HarfBuzz takes its delta in design units
+// and scales it like any other value (VariationDevice::get_x_delta, em_scalef_x), rounded to
+// 1/64 pixel, which the allowance per glyph covers. Its offset counts from `base`.
+bool advanceCorrectedPerSize(TableReader &t, quint32 base, quint32 record, quint32 valueFormat)
+{
+    if (!(valueFormat & kXAdvanceDevice))
+        return false;
+    const quint32 device = t.u16(record + 2 * quint32(qPopulationCount(valueFormat & 0x3f)));
+    constexpr quint32 kVariationIndex = 0x8000;
+    return device && t.u16(base + device + 4) != kVariationIndex;
+}
+
+quint32 valueRecordSize(quint32 valueFormat)
+{
+    return 2 * quint32(qPopulationCount(valueFormat & 0xff));
+}
+
+// Single adjustment: one value record (format 1) or one per glyph (format 2).
+bool singleCorrectedPerSize(TableReader &t, quint32 subtable)
+{
+    const quint32 valueFormat = t.u16(subtable + 4);
+    if (!(valueFormat & kXAdvanceDevice))
+        return false;
+    const bool one = t.u16(subtable) == 1;
+    const quint32 records = one ? 1 : t.u16(subtable + 6);
+    const quint32 first = subtable + (one ? 6 : 8);
+    for (quint32 i = 0; i < records && t.ok(); ++i) {
+        if (advanceCorrectedPerSize(t, subtable, first + i * valueRecordSize(valueFormat), valueFormat))
+            return true;
+    }
+    return false;
+}
+
+// Pair adjustment: pair sets of glyph pairs (format 1), or a class by class array (format 2).
+bool pairCorrectedPerSize(TableReader &t, quint32 subtable)
+{
+    const quint32 format1 = t.u16(subtable + 4), format2 = t.u16(subtable + 6);
+    if (!((format1 | format2) & kXAdvanceDevice))
+        return false;
+    const quint32 size1 = valueRecordSize(format1), size2 = valueRecordSize(format2);
+    const auto pairCorrected = [&](quint32 base, quint32 record) {
+        return advanceCorrectedPerSize(t, base, record, format1)
+            || advanceCorrectedPerSize(t, base, record + size1, format2);
+    };
+    if (t.u16(subtable) == 1) {
+        const quint32 sets = t.u16(subtable + 8);
+        for (quint32 i = 0; i < sets && t.ok(); ++i) {
+            const quint32 set = subtable + t.u16(subtable + 10 + 2 * i);
+            const quint32 pairs = t.u16(set);
+            for (quint32 j = 0; j < pairs && t.ok(); ++j) {
+                if (pairCorrected(set, set + 2 + j * (2 + size1 + size2) + 2))
+                    return true;
+            }
+        }
+        return false;
+    }
+    const quint32 records = t.u16(subtable + 12) * t.u16(subtable + 14);
+    for (quint32 i = 0; i < records && t.ok(); ++i) {
+        if (pairCorrected(subtable, subtable + 16 + i * (size1 + size2)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool gposPlacesBySize(const QByteArray &gpos)
 {
     if (gpos.isEmpty())
         return false;
-    constexpr quint32 kXAdvanceDevice = 0x0040;
     TableReader t(gpos);
     const quint32 lookupList = t.u16(8);
     const quint32 lookups = t.u16(lookupList);
@@ -146,9 +261,9 @@ bool gposPlacesBySize(const QByteArray &gpos)
                 type = t.u16(subtable + 2);
                 subtable += t.u32(subtable + 4);
             }
-            if (type == 1 && (t.u16(subtable + 4) & kXAdvanceDevice))
+            if (type == 1 && singleCorrectedPerSize(t, subtable))
                 return true;
-            if (type == 2 && ((t.u16(subtable + 4) | t.u16(subtable + 6)) & kXAdvanceDevice))
+            if (type == 2 && pairCorrectedPerSize(t, subtable))
                 return true;
             if (type == 3) {
                 const quint32 records = t.u16(subtable + 4);
@@ -248,10 +363,29 @@ bool slantedByQt(const QRawFont &font)
     return !(os2Table.size() >= 64 && (os2.u16(62) & (kItalic | kOblique)));
 }
 
+// Qt emboldens a face whose weight is under bold when bold is asked for (QFontEngineFT::init:
+// OS/2 usWeightClass below 700). The bold style flag and a fixed pitch, which also stop it,
+// are not looked at: an emboldening that does not happen only widens the bounds.
+bool emboldenedByQt(const QRawFont &font)
+{
+    if (font.weight() < QFont::Bold)
+        return false;
+    const QByteArray os2Table = font.fontTable("OS/2");
+    TableReader os2(os2Table);
+    return os2Table.size() >= 6 && os2.u16(4) < 700;
+}
+
+// A character Qt's line breaking takes as whitespace, after which it counts no overhang.
+bool breakingSpace(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
 struct Overhang
 {
     qreal least;
     qreal most;
+    qreal emboldened = 0; // how much more it may be below kEmboldenedBelow, per pixel of size
 };
 
 // The overhang of the last character's glyph at the reference size, as a range: the box
@@ -264,6 +398,12 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
     int from = end - 1;
     if (from > line.textStart() && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
         --from;
+    // A trailing space, or a mark or ligature on one, may count for nothing: the range then
+    // reaches down to zero.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(end);
+    const qsizetype grapheme = qMax<qsizetype>(line.textStart(), graphemes.toPreviousBoundary());
+    const bool mayCountNothing = std::any_of(text.begin() + grapheme, text.begin() + end, breakingSpace);
     std::optional<Overhang> overhang;
     for (const QGlyphRun &run : line.glyphRuns(from, end - from)) {
         const QRawFont font = run.rawFont();
@@ -272,15 +412,50 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
         if (advances.size() != glyphs.size())
             return std::nullopt;
         const qreal slant = slantedByQt(font) ? kSlantOfSyntheticItalic : 0;
+        const bool emboldened = emboldenedByQt(font);
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const QRectF box = font.boundingRect(glyphs[i]);
             const qreal shear = slant * (std::abs(box.top()) + 1);
             const qreal beyond = box.right() - advances[i].x();
-            const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear};
-            overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most)} : o;
+            const qreal wider = advances[i].x() == 0 ? 1 : 0; // the box grows, the advance not
+            const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear,
+                             emboldened ? (wider + slant) * kEmboldenStrengthPerPixel : 0};
+            overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most),
+                                           qMax(overhang->emboldened, o.emboldened)}
+                                : o;
         }
     }
+    if (overhang && mayCountNothing)
+        overhang->least = qMin(overhang->least, qreal(0));
     return overhang; // none: the last character has no glyph to go by
+}
+
+struct Ink
+{
+    QRectF box;       // in the line's coordinates at the reference size
+    qreal slant = 0;  // how far sideways a slant may move it either way
+};
+
+// The box around every glyph's ink at the reference size, and what a slant may add; none
+// when the line has no ink.
+std::optional<Ink> inkOfGlyphs(const QTextLine &line)
+{
+    std::optional<Ink> ink;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const qreal slant = slantedByQt(font) ? kSlantOfSyntheticItalic : 0;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            if (box.isEmpty())
+                continue;
+            const qreal reach = slant ? slant * (qMax(std::abs(box.top()), std::abs(box.bottom())) + 1) : 0;
+            const QRectF placed = box.translated(positions[i]);
+            ink = ink ? Ink{ink->box | placed, qMax(ink->slant, reach)} : Ink{placed, reach};
+        }
+    }
+    return ink;
 }
 
 int referenceSizeFor(qsizetype length)
@@ -348,6 +523,16 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     forecast.m_glyphs = qreal(qMax(glyphs, qsizetype(laidOut.textLength())));
     forecast.m_overhangLeast = overhang->least;
     forecast.m_overhangMost = overhang->most;
+    forecast.m_overhangEmboldened = overhang->emboldened;
+    if (const std::optional<Ink> ink = inkOfGlyphs(laidOut)) {
+        forecast.m_inked = true;
+        forecast.m_inkLeft = ink->box.left();
+        forecast.m_inkTop = ink->box.top();
+        forecast.m_inkRight = ink->box.right();
+        forecast.m_inkBottom = ink->box.bottom();
+        forecast.m_inkSlant = ink->slant;
+    }
+    forecast.m_emboldened = referenceFont.bold();
     return forecast;
 }
 
@@ -362,14 +547,52 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
     const qreal advanceSlack = m_glyphs * kAdvanceSlackPerGlyph * twice;
     const qreal hinting = pixelSize <= kHintedUpTo ? kFullHintingSlack : 0;
     const qreal overhangLeast = qMax(qreal(0), m_overhangLeast * scale - kOverhangSlackBelow - hinting);
-    const qreal overhangMost = qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting);
+    const qreal emboldening = pixelSize < kEmboldenedBelow ? m_overhangEmboldened * pixelSize : 0;
+    const qreal overhangMost =
+        qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting + emboldening);
 
     const qreal height = m_height * scale;
     const qreal heightSlack = kHeightSlack * twice;
 
     const auto up = [](qreal v) { return int(std::ceil(v)); };
-    return ExtentBounds{
+    const ExtentBounds box{
         QSize(up(advance - advanceSlack + overhangLeast), up(height - heightSlack)),
         QSize(up(advance + advanceSlack + overhangMost), up(height + heightSlack)),
+    };
+    return m_inked ? withInk(box, pixelSize) : box;
+}
+
+// The box grown by the ink outside it, as the measurement does: the ink's edges at this size
+// lie within the allowances at the top of this file of the reference's, scaled.
+ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) const
+{
+    const qreal scale = qreal(pixelSize) / m_reference;
+    const qreal twice = 1 + scale;
+    qreal edge = kInkEdgeSlack;
+    if (pixelSize <= kHintedUpTo)
+        edge += kFullHintingSlack;
+    if (m_emboldened && pixelSize < kEmboldenedBelow)
+        edge += kEmboldenReach * kEmboldenStrengthPerPixel * pixelSize;
+    const qreal across = m_glyphs * kAdvanceSlackPerGlyph * twice + m_inkSlant * scale + edge;
+    const qreal down = kHeightSlack * twice + kBaselineSlack + edge;
+
+    struct Span
+    {
+        qreal low, high;
+    };
+    const auto around = [scale](qreal v, qreal slack) { return Span{v * scale - slack, v * scale + slack}; };
+    const Span left = around(m_inkLeft, across);
+    const Span right = around(m_inkRight, across);
+    const Span top = around(m_inkTop, down);
+    const Span bottom = around(m_inkBottom, down);
+
+    // Whole pixels: the pixel measurement is a whole number inside each span.
+    const auto low = [](qreal v) { return qMax(0, int(std::floor(v))); };
+    const auto high = [](qreal v) { return qMax(0, int(std::ceil(v))); };
+    return ExtentBounds{
+        QSize(qMax(box.least.width(), low(right.low)) + low(-left.high),
+              qMax(box.least.height(), low(bottom.low)) + low(-top.high)),
+        QSize(qMax(box.most.width(), high(right.high)) + high(-left.low),
+              qMax(box.most.height(), high(bottom.high)) + high(-top.low)),
     };
 }

@@ -24,16 +24,29 @@ public:
     int referencePixelSize() const { return m_reference; }
 
 private:
+    ExtentBounds withInk(const ExtentBounds &box, int pixelSize) const;
+
     int m_reference = 0;       // the pixel size the line was laid out at
     qreal m_advance = 0;       // the line's advance there, glyph after glyph
     qreal m_height = 0;        // ascent, descent and leading there
     qreal m_glyphs = 0;        // glyphs in the line, each rounded on its own
     qreal m_overhangLeast = 0; // how far the last glyph's ink may pass its advance there
     qreal m_overhangMost = 0;
+    qreal m_overhangEmboldened = 0; // more at sizes Qt emboldens a synthetic bold, per pixel
+    // The box around the ink of every glyph there, in the line's coordinates (its origin at
+    // the start of the line, on top of it), when the line has ink.
+    bool m_inked = false;
+    qreal m_inkLeft = 0;
+    qreal m_inkTop = 0;
+    qreal m_inkRight = 0;
+    qreal m_inkBottom = 0;
+    qreal m_inkSlant = 0;    // how far a slant may move the ink sideways either way there
+    bool m_emboldened = false; // the face may be emboldened by Qt at small sizes
 };
 
 // Whether a GPOS table asks HarfBuzz to place glyphs by amounts that are not its design units
-// scaled: device tables (pixel corrections per size) on advances, and cursive attachment,
+// scaled: device tables (pixel corrections per size) on advances, though not the variation
+// indices of variable fonts that share their place, and cursive attachment,
 // which sets advances, at anchors on hinted outline points or with device tables. A table
 // that cannot be read counts as asking.
 bool gposPlacesBySize(const QByteArray &gpos);

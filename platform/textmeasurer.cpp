@@ -1,5 +1,11 @@
 #include "platform/textmeasurer.h"
 
+#include "platform/emojiruns.h"
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
 
@@ -10,6 +16,192 @@ constexpr qsizetype kMaxEntries = 8192;
 constexpr qsizetype kMaxFonts = 1024;
 // Lines in faces; each forecast is a few numbers.
 constexpr qsizetype kMaxForecasts = 256;
+// The line is drawn in strips this wide, so that a long line needs no image of its length.
+constexpr int kStripWidth = 2048;
+// Ink is looked for this far around the line's box at most.
+constexpr int kLargestReach = 4096;
+
+// The line's glyphs, with a rectangle around each that holds its ink: the glyph's box (whole
+// pixels, a synthetic slant and bold included) grown by `grow` for hinting, the antialiased
+// edge and a box that comes upright for a slanted glyph. A line drawn with an underline,
+// overline or strikeout reaches over the line's height along its glyphs too.
+struct PlacedGlyphs
+{
+    QGlyphRun run;
+    QList<QRectF> reach;
+};
+
+QList<PlacedGlyphs> placedGlyphs(const QTextLine &line, qreal grow)
+{
+    const QRectF lineBox(0, 0, line.naturalTextWidth(), line.height());
+    QList<PlacedGlyphs> placed;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const bool slanted = font.style() != QFont::StyleNormal;
+        const bool decorated = run.underline() || run.overline() || run.strikeOut();
+        PlacedGlyphs p{run, {}};
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            const qreal sideways = slanted ? 0.375 * qMax(std::abs(box.top()), std::abs(box.bottom())) : 0;
+            QRectF reach = box.translated(positions[i]).adjusted(-grow - sideways, -grow, grow + sideways, grow);
+            if (decorated) {
+                const QRectF along(positions[i].x(), lineBox.top(), lineBox.height(), lineBox.height());
+                reach |= along.adjusted(-grow, -grow, grow, grow);
+            }
+            p.reach.append(reach);
+        }
+        placed.append(p);
+    }
+    return placed;
+}
+
+// The glyphs that may colour `area`, so that each part of the canvas draws only its own.
+QList<QGlyphRun> partsWithin(const QList<PlacedGlyphs> &placed, const QRectF &area)
+{
+    QList<QGlyphRun> parts;
+    for (const PlacedGlyphs &p : placed) {
+        const QList<quint32> glyphs = p.run.glyphIndexes();
+        const QList<QPointF> positions = p.run.positions();
+        QList<quint32> partGlyphs;
+        QList<QPointF> partPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (p.reach[i].intersects(area)) {
+                partGlyphs.append(glyphs[i]);
+                partPositions.append(positions[i]);
+            }
+        }
+        if (partGlyphs.isEmpty())
+            continue;
+        QGlyphRun part = p.run;
+        part.setGlyphIndexes(partGlyphs);
+        part.setPositions(partPositions);
+        parts.append(part);
+    }
+    return parts;
+}
+
+// Qt fills a glyph larger than its glyph cache takes as its outline, loaded from the FreeType
+// face that every size of the font shares, under whatever transform the face was last given:
+// that includes the sub-pixel offset of the last glyph rendered from it, at any size, which
+// moves the outline by a fraction of a pixel (QFontEngineFT::loadGlyph sets it, lockFace
+// does not reset it). Loading one glyph's metrics in a fresh copy of the font sets it back to
+// no offset, so what is drawn here does not depend on what was drawn before.
+void settleFace(const QGlyphRun &part)
+{
+    // Qt's glyph cache takes glyphs up to 64 pixels, unless told otherwise.
+    constexpr qreal kCachedGlyphsUpTo = 64;
+    if (part.rawFont().pixelSize() <= kCachedGlyphsUpTo && !qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        return;
+    QRawFont fresh = part.rawFont();
+    fresh.setPixelSize(fresh.pixelSize() + 1); // a new font engine on the same face, empty
+    fresh.boundingRect(part.glyphIndexes().constFirst());
+}
+
+// The pixels of `area` (in the line's coordinates) that the glyphs colour, drawn black on
+// white as the text box draws them, the line's origin on a whole pixel.
+QRect inkWithin(const QList<QGlyphRun> &parts, const QRect &area)
+{
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        for (const QGlyphRun &part : parts) {
+            settleFace(part);
+            painter.drawGlyphRun(QPointF(-area.left(), -area.top()), part);
+        }
+    }
+    const QRgb white = qRgb(255, 255, 255);
+    int left = image.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && row[first] == white)
+            ++first;
+        if (first == image.width())
+            continue;
+        int last = image.width() - 1;
+        while (row[last] == white)
+            --last;
+        left = qMin(left, first);
+        right = qMax(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    if (top < 0)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
+}
+
+// Where the ink may lie: the line's box and every glyph's reach, no further than
+// kLargestReach past the line's box.
+QRect canvasFor(const QList<PlacedGlyphs> &glyphs, const QRect &box)
+{
+    QRectF reach(box);
+    for (const PlacedGlyphs &placed : glyphs) {
+        for (const QRectF &r : placed.reach)
+            reach |= r;
+    }
+    const QRect most = box.adjusted(-kLargestReach, -kLargestReach, kLargestReach, kLargestReach);
+    return reach.toAlignedRect().intersected(most);
+}
+
+// The parts of the canvas outside the box: only ink there changes the extent.
+QList<QRect> aroundBox(const QRect &canvas, const QRect &box)
+{
+    const QRect above(QPoint(canvas.left(), canvas.top()), QPoint(canvas.right(), box.top() - 1));
+    const QRect below(QPoint(canvas.left(), box.bottom() + 1), QPoint(canvas.right(), canvas.bottom()));
+    const QRect before(QPoint(canvas.left(), box.top()), QPoint(box.left() - 1, box.bottom()));
+    const QRect after(QPoint(box.right() + 1, box.top()), QPoint(canvas.right(), box.bottom()));
+    QList<QRect> parts;
+    for (const QRect &r : {above, below, before, after}) {
+        if (r.isValid())
+            parts.append(r);
+    }
+    return parts;
+}
+
+// The pixels the line colours outside its box, relative to its origin, found by drawing it:
+// whatever the face, its hinting, a synthetic bold or slant, and whether Qt draws a glyph
+// from its glyph cache or, large, as a path, this is the ink a person sees. Each part of the
+// canvas is drawn in strips with only the glyphs that reach it, so a long line costs little.
+// Null when nothing is drawn outside the box.
+QRect inkOutside(const QTextLine &line, const QRect &box)
+{
+    for (qreal grow = 4;; grow *= 4) {
+        const QList<PlacedGlyphs> glyphs = placedGlyphs(line, grow);
+        const QRect canvas = canvasFor(glyphs, box);
+        QRect ink;
+        for (const QRect &part : aroundBox(canvas, box)) {
+            for (int x = part.left(); x <= part.right(); x += kStripWidth) {
+                const QRect strip(x, part.top(), qMin(kStripWidth, part.right() + 1 - x), part.height());
+                const QList<QGlyphRun> parts = partsWithin(glyphs, strip);
+                if (!parts.isEmpty())
+                    ink |= inkWithin(parts, strip);
+            }
+        }
+        // Ink at the canvas's edge may go on past it: look again further out.
+        if (ink.isNull() || canvas.adjusted(1, 1, -1, -1).contains(ink) || grow >= kLargestReach)
+            return ink;
+    }
+}
+
+QSize boxOf(const QTextLine &line)
+{
+    return QSize(int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.height())));
+}
+
+// How far the ink passes the box on each side; nothing where it stays inside.
+QMargins overhangOf(const QTextLine &line, QSize box)
+{
+    const QRect ink = inkOutside(line, QRect(QPoint(), box));
+    if (ink.isNull())
+        return QMargins();
+    return QMargins(qMax(0, -ink.left()), qMax(0, -ink.top()), qMax(0, ink.right() + 1 - box.width()),
+                    qMax(0, ink.bottom() + 1 - box.height()));
+}
 } // namespace
 
 QTextLine TextMeasurer::layOutLine(QTextLayout &layout)
@@ -17,6 +209,7 @@ QTextLine TextMeasurer::layOutLine(QTextLayout &layout)
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
+    layout.setFormats(emojiFormats(layout.text())); // as the box's highlighter formats it
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
     textLine.setLeadingIncluded(true); // as the text box's document layout does
@@ -29,7 +222,16 @@ QSize TextMeasurer::measure(const QFont &font, const QString &line)
 {
     QTextLayout layout(line, font);
     const QTextLine textLine = layOutLine(layout);
-    return QSize(int(std::ceil(textLine.naturalTextWidth())), int(std::ceil(textLine.height())));
+    const QSize box = boxOf(textLine);
+    const QMargins ink = overhangOf(textLine, box);
+    return QSize(box.width() + ink.left() + ink.right(), box.height() + ink.top() + ink.bottom());
+}
+
+QMargins TextMeasurer::inkOverhang(const QFont &font, const QString &line)
+{
+    QTextLayout layout(line, font);
+    const QTextLine textLine = layOutLine(layout);
+    return overhangOf(textLine, boxOf(textLine));
 }
 
 const QFont &TextMeasurer::fontFor(const FontKey &key, const FontRecord &font)

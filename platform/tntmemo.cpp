@@ -1,11 +1,14 @@
 #include "platform/tntmemo.h"
 
+#include "platform/emojiruns.h"
 #include "platform/exception.h"
+#include "platform/textmeasurer.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -113,11 +116,76 @@ QString withoutLineBreaks(const QString &text)
 {
     return TTntMemo::normalizeLineBreaks(text).remove(u'\n');
 }
+
+// Qt takes each character from the first face that holds it, so a text face that holds some
+// emoji draws them grey and leaves flags as boxes. Emoji get the colour face through formats
+// of the layout alone: the characters, and so copying and saving, stay as they are.
+class EmojiHighlighter : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        for (const QTextLayout::FormatRange &run : emojiFormats(text))
+            setFormat(run.start, run.length, run.format);
+    }
+};
 } // namespace
+
+// Qt's plain text layout offers one offset for every line, the document margin, and changing
+// it is an edit that undo would take back. The first line is moved here instead, after Qt lays
+// it out: caret, selection and clicks go by the line's position, so they follow it. Every
+// use of a block's place asks for its bounding rectangle first, which is where it is moved.
+FirstLineLayout::FirstLineLayout(QTextDocument *document)
+    : QPlainTextDocumentLayout(document)
+{
+}
+
+void FirstLineLayout::setFirstLineShift(QPoint shift)
+{
+    if (shift == m_shift)
+        return;
+    m_shift = shift;
+    emit documentSizeChanged(documentSize());
+    emit update();
+}
+
+QRectF FirstLineLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    const QRectF laidOut = QPlainTextDocumentLayout::blockBoundingRect(block); // lays it out
+    if (block != document()->firstBlock() || !moveFirstLine(block))
+        return laidOut;
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
+QSizeF FirstLineLayout::documentSize() const
+{
+    return QPlainTextDocumentLayout::documentSize() + QSizeF(m_shift.x(), 0);
+}
+
+// Whether the line had to be moved: Qt lays a block out afresh at its own place.
+bool FirstLineLayout::moveFirstLine(const QTextBlock &block) const
+{
+    QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return false;
+    QTextLine line = layout->lineAt(0);
+    const QPointF place(document()->documentMargin() + m_shift.x(), m_shift.y());
+    if (line.position() == place)
+        return false;
+    line.setPosition(place);
+    return true;
+}
 
 TTntMemo::TTntMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    auto *doc = new QTextDocument(this);
+    m_layout = new FirstLineLayout(doc);
+    doc->setDocumentLayout(m_layout);
+    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -126,9 +194,27 @@ TTntMemo::TTntMemo(QWidget *parent)
     setFrameStyle(QFrame::NoFrame);
     setViewportMargins(0, 0, 0, 0);
     document()->setDocumentMargin(kInset);
+    new EmojiHighlighter(document());
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_font.pixelsPerInch = screenPixelsPerInch();
     setMinimumSize(1, 1); // the window may shrink the box below any font's height
+    connect(document(), &QTextDocument::contentsChanged, this, &TTntMemo::placeFirstLine);
+}
+
+// The fitting counts the first line's ink left of its start and above its line, and the box
+// moves the line right and down by as much, so that the ink falls inside the margin counted.
+// A line without such ink stays where it always was.
+void TTntMemo::placeFirstLine()
+{
+    const QString line = document()->firstBlock().text();
+    const QFont lineFont = document()->defaultFont();
+    if (line == m_placedLine && lineFont == m_placedFont)
+        return;
+    m_placedLine = line;
+    m_placedFont = lineFont;
+    const QMargins ink = TextMeasurer::inkOverhang(lineFont, line);
+    m_shift = QPoint(ink.left(), ink.top());
+    m_layout->setFirstLineShift(m_shift);
 }
 
 void TTntMemo::setFontRecord(const FontRecord &font)
@@ -136,6 +222,7 @@ void TTntMemo::setFontRecord(const FontRecord &font)
     m_font.assign(font);
     setFont(m_font.toQFont());
     applyColor();
+    placeFirstLine();
 }
 
 void TTntMemo::applyColor()
@@ -152,6 +239,8 @@ void TTntMemo::changeEvent(QEvent *event)
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyColor();
     QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeFirstLine();
 }
 
 QString TTntMemo::text() const

@@ -9,6 +9,20 @@
 class QKeyEvent;
 class QTextBlock;
 
+// The box's layout: Qt's plain text layout with the first line moved right and down.
+class FirstLineLayout : public QPlainTextDocumentLayout
+{
+public:
+    explicit FirstLineLayout(QTextDocument *document);
+    void setFirstLineShift(QPoint shift);
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+    QSizeF documentSize() const override;
+
+private:
+    bool moveFirstLine(const QTextBlock &block) const;
+    QPoint m_shift;
+};
+
 // The single-line-minded text box: no wrap, no scroll bars, scrolls sideways to the
 // caret, Tab does not insert, and no typed key ever inserts a line break; pasted text
 // may carry line breaks. Its font is a font record, drawn through its QFont and colour.
@@ -45,8 +59,10 @@ public:
     QStringList lines() const;
     void setLines(const QStringList &lines);
 
-    void setDoubleBuffered(bool on) { m_doubleBuffered = on; }
-    bool doubleBuffered() const { return m_doubleBuffered; }
+    // Double-buffered, the box is drawn into the window's buffer off screen and reaches the
+    // screen whole, never half drawn; otherwise it would paint straight onto the screen.
+    void setDoubleBuffered(bool on) { viewport()->setAttribute(Qt::WA_PaintOnScreen, !on); }
+    bool doubleBuffered() const { return !viewport()->testAttribute(Qt::WA_PaintOnScreen); }
 
     // Offered every key first; returns true when it consumed the key.
     void setShortcutHandler(std::function<bool(QKeyEvent *)> handler);
@@ -55,6 +71,10 @@ public:
 
     // CR LF and CR become LF.
     static QString normalizeLineBreaks(QString text);
+
+    // How far the first line is drawn right and down of its place without ink outside its
+    // box of advances and line height: by its ink's overhang to the left and above.
+    QPoint firstLineShift() const { return m_shift; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -70,9 +90,13 @@ private:
     QTextBlock checkedBlock(int index) const;
     QString textBetween(int start, int end) const;
     void insertAtCaret(const QString &text);
+    void placeFirstLine();
 
     FontRecord m_font;
-    bool m_doubleBuffered = false;
+    FirstLineLayout *m_layout = nullptr;
+    QPoint m_shift;
+    QString m_placedLine; // the first line and font the shift was found for
+    QFont m_placedFont;
     std::function<bool(QKeyEvent *)> m_shortcutHandler;
     std::function<void(const QPoint &)> m_contextMenuHandler;
 };

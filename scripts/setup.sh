@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  fonts-ipafont xdg-utils
+  fonts-ipafont xdg-utils fonts-dejavu-core fonts-urw-base35 fonts-inter-variable fonts-tlwg-garuda-ttf
   libfontconfig-dev fonts-noto-color-emoji fonts-terminus-otb
   libbenchmark-dev
   clang libclang-rt-14-dev

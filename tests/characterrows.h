@@ -17,6 +17,10 @@ inline void addCharacterRows()
     QTest::newRow("tab") << QStringLiteral("a\tb");
     QTest::newRow("zero-width space") << QStringLiteral("a\u200Bb");
     QTest::newRow("emoji") << QStringLiteral("a") + emoji + QStringLiteral("b");
+    // Drawn from the colour face through formats alone: the characters stay.
+    QTest::newRow("emoji sequences: flag, ZWJ, skin tone, keycap, text style")
+        << QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5 \U0001F469\u200D\U0001F469"
+                             U"\u200D\U0001F467\U0001F44D\U0001F3FD1\uFE0F\u20E3\u263A\uFE0E\u263A\uFE0F");
     QTest::newRow("U+FDD0") << QStringLiteral("a\uFDD0b");
     QTest::newRow("U+FDD1") << QStringLiteral("a\uFDD1b");
     QTest::newRow("only a separator") << QStringLiteral("\u2029");

@@ -22,6 +22,8 @@ private slots:
     void skipValueSkipsWholeValues();
     void skipValueFailsOnDamage_data();
     void skipValueFailsOnDamage();
+    void eightBitTextIsCodePage932_data();
+    void eightBitTextIsCodePage932();
 };
 
 namespace {
@@ -75,7 +77,9 @@ void TestComponentStream::textTakesTheSmallestForm()
     QCOMPARE(out.bytes().toHex(' '), bytes.toHex(' '));
 
     StreamReader in(bytes);
-    QCOMPARE(in.readTextPayload(in.readByte()), text);
+    QString read;
+    QCOMPARE(messageOf([&] { read = in.readTextPayload(in.readByte()); }), QString());
+    QCOMPARE(read, text);
     QCOMPARE(in.remaining(), 0);
 }
 
@@ -108,7 +112,9 @@ void TestComponentStream::integerTakesTheSmallestTag()
     QCOMPARE(out.bytes().toHex(' '), bytes.toHex(' '));
 
     StreamReader in(bytes);
-    QCOMPARE(in.readIntegerPayload(in.readByte()), value);
+    int read = 0;
+    QCOMPARE(messageOf([&] { read = in.readIntegerPayload(in.readByte()); }), QString());
+    QCOMPARE(read, value);
     QCOMPARE(in.remaining(), 0);
 }
 
@@ -134,7 +140,9 @@ void TestComponentStream::identifiersTakeBareTags()
     QCOMPARE(out.bytes().toHex(' '), bytes.toHex(' '));
 
     StreamReader in(bytes);
-    QCOMPARE(in.readIdentPayload(in.readByte()).toLower(), name.toLower());
+    QString read;
+    QCOMPARE(messageOf([&] { read = in.readIdentPayload(in.readByte()); }), QString());
+    QCOMPARE(read.toLower(), name.toLower());
 }
 
 void TestComponentStream::lengthsAreNotTrusted_data()
@@ -181,8 +189,13 @@ void TestComponentStream::skipValueSkipsWholeValues()
 
     const QByteArray bytes = value + '\xAA';
     StreamReader in(bytes);
-    in.skipValue();
-    QCOMPARE(in.readByte(), quint8(0xAA));
+    quint8 next = 0;
+    QCOMPARE(messageOf([&] {
+                 in.skipValue();
+                 next = in.readByte();
+             }),
+             QString());
+    QCOMPARE(next, quint8(0xAA));
 }
 
 void TestComponentStream::skipValueFailsOnDamage_data()
@@ -208,6 +221,33 @@ void TestComponentStream::skipValueFailsOnDamage()
 
     StreamReader in(bytes);
     QCOMPARE(messageOf([&] { in.skipValue(); }), message);
+}
+
+// 8-bit text is what the Windows program wrote in code page 932, which differs from plain
+// Shift_JIS: NEC and IBM extensions such as ①, and other characters for some pairs and bytes.
+void TestComponentStream::eightBitTextIsCodePage932_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("①～: an NEC extension, and the full-width tilde")
+        << hex("0604 87408160") << QStringLiteral("①～");
+    QTest::newRow("long string form") << hex("0c04000000 87408160") << QStringLiteral("①～");
+    QTest::newRow("IBM extension, full-width backslash, minus sign")
+        << hex("0606 fa40815f817c") << QStringLiteral("ⅰ＼－");
+    QTest::newRow("backslash and tilde stay ASCII") << hex("0602 5c7e") << QStringLiteral("\\~");
+    QTest::newRow("shared: kanji and half-width katakana") << hex("0603 93fab1") << QStringLiteral("日ｱ");
+}
+
+void TestComponentStream::eightBitTextIsCodePage932()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    StreamReader in(bytes);
+    QString read;
+    QCOMPARE(messageOf([&] { read = in.readTextPayload(in.readByte()); }), QString());
+    QCOMPARE(read, text);
 }
 
 QTEST_APPLESS_MAIN(TestComponentStream)

@@ -43,7 +43,7 @@ private slots:
     {
         const QByteArray kept =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!$'()*-.@_";
-        QCOMPARE(kept.size(), 72);
+        int passedAsTheyAre = 0;
         for (int b = 1; b < 256; ++b) {
             const QByteArray in(1, char(b));
             QByteArray expected;
@@ -54,7 +54,10 @@ private slots:
             else
                 expected = "%" + QByteArray::number(b, 16).toUpper().rightJustified(2, '0');
             QCOMPARE(EncodeQueryText(in), expected);
+            passedAsTheyAre += EncodeQueryText(in) == in;
         }
+        // What shows readable in the address: exactly 72 byte values.
+        QCOMPARE(passedAsTheyAre, 72);
     }
 
     void utf8_data()

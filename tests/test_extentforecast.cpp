@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 
@@ -23,7 +25,17 @@ const struct
 {
     const char *name;
     int bits;
-} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}};
+} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
+
+// Faces setup installs (scripts/setup.sh), chosen for what the forecast must get right: the
+// text box's own face as typed, sans and serif with kerning, CJK, a real italic, a script
+// face, a variable face whose kerning varies, Type 1 faces, a bitmap and a colour face that
+// must fall back to measuring every size, and a fixture of one regular style (Qt emboldens
+// and slants it itself) with a mark of zero advance whose ink lies past its origin.
+const char *const kFaces[] = {
+    "ＭＳ Ｐ明朝", "IPAPGothic", "IPAMincho", "DejaVu Sans", "DejaVu Serif", "Nimbus Roman",
+    "P052", "Z003", "Inter", "Terminus", "Noto Color Emoji", "Zorbel Marks",
+};
 
 const struct
 {
@@ -36,9 +48,32 @@ const struct
     {"mixed", "見出し 2026 Zorbel"},
     {"falls back to another face", "A☃ʘB"},
     {"falls back to colour emoji", "A🦊B"},
+    {"emoji: a face, a thumb and a flag, in colour", "😀👍🇯🇵"},
     {"trailing blanks", "ab  "},
     {"single character", "f"},
     {"long line", "The quick brown fox jumps over the lazy dog; 0123456789 AVAWAY ffi fl 見出し"},
+    // Rounding of each kerned pair adds up only over many of them.
+    {"long kerned line", "AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV"},
+    // Qt adds no overhang after a trailing whitespace character, even one with ink.
+    {"ends in a whitespace with ink", "abc\u1680"},
+    // A mark of zero advance, drawn by another face than its base.
+    {"ends in a mark of its own", "見出し字\u0336"},
+    {"ends in a mark past its origin", "見出し字\u0315"},
+};
+
+// Lines whose ink passes their advances or their line height, each in a face that draws it so,
+// fitted in every style.
+const struct
+{
+    const char *name;
+    const char *face;
+    const char *text;
+} kInkLines[] = {
+    {"descenders left of the start", "ＭＳ Ｐ明朝", "jpg日本"},
+    {"script face", "Z003", "jfffy"},
+    {"stacked marks", "DejaVu Sans", "ẶǺỞỆ"},
+    {"Thai marks", "Garuda", "ปู่ที่นี่ฟ้า"},
+    {"combining marks", "DejaVu Sans", "q\u0323\u0324x\u0301\u0302\u0303"},
 };
 
 FontRecord faceRecord(const QString &face, int style = 0)
@@ -121,25 +156,44 @@ class TestExtentForecast : public QObject
 {
     Q_OBJECT
 private slots:
-    // Every installed family in three styles, over lines of every kind and four boxes: the fit
+    void initTestCase()
+    {
+        QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(ZORBEL_TEST_DATA "/fonts/zorbel-marks.ttf")) >= 0);
+    }
+
+    // A face missing from the table would be replaced by another without a word. Qt names a
+    // family found under several foundries with the foundry: "Z003 [UKWN]".
+    void tableFacesAreInstalled()
+    {
+        const QStringList installed = QFontDatabase::families();
+        for (const char *face : kFaces) {
+            const QString family = QFontInfo(QFont(QString::fromUtf8(face))).family();
+            const bool named = face == kFaces[0] || family.section(QStringLiteral(" ["), 0, 0) == QString::fromUtf8(face);
+            QVERIFY2(named && installed.contains(family),
+                     qPrintable(QString::fromUtf8(face) + QStringLiteral(" is not installed (scripts/setup.sh)")));
+        }
+    }
+
+    // A fixed table of faces in every style, over lines of every kind and four boxes: the fit
     // that measures only what its bounds leave open gives what measuring every size gives.
+    // (bench_fit does the same over every installed family.)
     void fitsAsMeasuringEverySize_data()
     {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("line");
-        QStringList faces{QStringLiteral("IPAPGothic"), QStringLiteral("IPAPMincho"),
-                          QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho")};
-        for (const QString &family : QFontDatabase::families()) {
-            if (!faces.contains(family))
-                faces.append(family);
-        }
-        for (const QString &face : faces) {
+        for (const char *face : kFaces) {
             for (const auto &style : kStyles) {
                 for (const auto &line : kLines) {
-                    QTest::addRow("%s %s, %s", qPrintable(face), style.name, line.name)
-                        << face << style.bits << QString::fromUtf8(line.text);
+                    QTest::addRow("%s %s, %s", face, style.name, line.name)
+                        << QString::fromUtf8(face) << style.bits << QString::fromUtf8(line.text);
                 }
+            }
+        }
+        for (const auto &line : kInkLines) {
+            for (const auto &style : kStyles) {
+                QTest::addRow("%s %s, %s", line.face, style.name, line.name)
+                    << QString::fromUtf8(line.face) << style.bits << QString::fromUtf8(line.text);
             }
         }
     }
@@ -189,7 +243,11 @@ private slots:
         QTest::newRow("inline object") << "IPAPGothic" << "a\uFFFCb" << "IPAPGothic" << false;
         QTest::newRow("colour bitmap fallback for a missing glyph")
             << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << false;
+        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << false;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
+        QTest::newRow("Type 1 face: line height in whole pixels")
+            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
+        QTest::newRow("variable face, kerning by variation indices") << "Inter" << "AV To Wa" << "Inter" << true;
     }
     void forecastOnlyWhereItHolds()
     {
@@ -209,17 +267,26 @@ private slots:
         QTest::addColumn<bool>("bySize");
         // A lookup: type, flags, one subtable 8 bytes on; then the subtable.
         QTest::newRow("no GPOS") << QByteArray() << false;
-        QTest::newRow("pair kerning in font units") << gposWith({2, 0, 1, 8, 1, 0, 0x0004, 0}) << false;
+        // Pair sets: a pair set of one pair, x advance and its device table, the table 8 bytes on.
+        QTest::newRow("pair kerning in font units")
+            << gposWith({2, 0, 1, 8, 1, 0, 0x0004, 0, 1, 12, 1, 5, 10}) << false;
         QTest::newRow("pair kerning with a device table on the advance")
-            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0}) << true;
+            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0, 1, 12, 1, 5, 10, 8, 12, 12, 1, 0x1000}) << true;
+        QTest::newRow("pair kerning with a variation index on the advance")
+            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0, 1, 12, 1, 5, 10, 8, 0, 0, 0x8000}) << false;
+        // Class pairs: one class by one, the device table after the record, 18 bytes on.
         QTest::newRow("device table on the second glyph's advance")
-            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040}) << true;
+            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040, 0, 0, 1, 1, 18, 12, 12, 1, 0x1000}) << true;
+        QTest::newRow("variation index on the second glyph's advance")
+            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040, 0, 0, 1, 1, 18, 0, 3, 0x8000}) << false;
         QTest::newRow("device table on a placement only")
             << gposWith({2, 0, 1, 8, 1, 0, 0x0011, 0}) << false;
         QTest::newRow("single adjustment with a device table on the advance")
-            << gposWith({1, 0, 1, 8, 1, 0, 0x0040}) << true;
+            << gposWith({1, 0, 1, 8, 1, 0, 0x0040, 8, 12, 12, 1, 0x1000}) << true;
+        QTest::newRow("single adjustments by glyph, a variation index and a device table")
+            << gposWith({1, 0, 1, 8, 2, 0, 0x0040, 2, 12, 18, 0, 0, 0x8000, 12, 12, 1, 0x1000}) << true;
         QTest::newRow("through an extension lookup")
-            << gposWith({9, 0, 1, 8, 1, 2, 0, 8, 1, 0, 0x0040, 0}) << true;
+            << gposWith({9, 0, 1, 8, 1, 2, 0, 8, 1, 0, 0x0040, 0, 1, 12, 1, 5, 6, 12, 12, 1, 0x1000}) << true;
         QTest::newRow("cursive anchor at a point in font units")
             << gposWith({3, 0, 1, 8, 1, 0, 1, 10, 0, 1, 100, 200}) << false;
         QTest::newRow("cursive anchor on an outline point")
@@ -239,30 +306,39 @@ private slots:
     {
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("outcome");
 
-        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << "holds";
-        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << "none";
+        const QString mixed = QStringLiteral("Wolf fjord AV To 見出し");
+        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds";
+        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "none";
         QTest::newRow("full hinting below 12 pixels")
-            << "full-hinting-below-12px.conf" << "DejaVu Serif" << "none";
+            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "none";
         QTest::newRow("full hinting above 100 pixels")
-            << "full-hinting-above-100px.conf" << "DejaVu Serif" << "none";
-        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << "holds";
+            << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "none";
+        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds";
         QTest::newRow("no antialiasing: outlines hinted fully")
-            << "no-antialiasing.conf" << "DejaVu Serif" << "holds";
+            << "no-antialiasing.conf" << "DejaVu Serif" << mixed << "holds";
+        // One narrow letter: the tiny sizes, where full hinting moves it most, decide.
+        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << "DejaVu Sans" << "z" << "holds";
+        QTest::newRow("a family with bitmap and outline fonts")
+            << "bitmap-named-as-outline.conf" << "DejaVu Serif" << "Zorbel" << "none";
     }
     void fontconfigSettings()
     {
         QFETCH(QString, config);
         QFETCH(QString, face);
+        QFETCH(QString, line);
         QFETCH(QString, outcome);
+        QTemporaryDir cache; // for a configuration that needs its own font cache
+        QVERIFY(cache.isValid());
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FONTCONFIG_FILE"),
                    QStringLiteral(ZORBEL_TEST_DATA "/fontconfig/") + config);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--forecast"), face, QStringLiteral("Wolf fjord AV To 見出し")});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--forecast"), face, line});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), outcome);
@@ -274,6 +350,7 @@ int main(int argc, char *argv[])
     if (argc == 4 && std::strcmp(argv[1], "--forecast") == 0)
         return reportForecast(argc, argv);
     QApplication app(argc, argv);
+    installFaceSubstitutions(); // the box's own face by its Windows name
     TestExtentForecast test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -6,9 +6,15 @@
 #include "platform/errorbox.h"
 
 #include <QApplication>
-#include <QPainter>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
+
+Q_DECLARE_METATYPE(FontRecord)
 
 namespace {
 const QString kFace = QStringLiteral("IPAPGothic");
@@ -24,6 +30,91 @@ bool fitsAt(const QString &face, int size, const QString &line, QSize box)
     f.setSize(size);
     const QSize e = TextMeasurer::measure(f.toQFont(), line);
     return e.height() < box.height() - kFitMargin && e.width() < box.width() - kFitMargin;
+}
+
+// The columns of the box's image that characters [from, to) of its first line take.
+QImage columnsOf(const QImage &image, const TTntMemo &box, const QTextLine &line, int from, int to)
+{
+    const int start = TTntMemo::kInset + box.firstLineShift().x();
+    const int left = start + int(line.cursorToX(from));
+    const int right = start + int(line.cursorToX(to));
+    return image.copy(left, 0, right - left, image.height());
+}
+
+// Runs of neighbouring columns that hold a pixel of the colour.
+template<typename Colour>
+int columnRuns(const QImage &image, Colour isColour)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool hit = false;
+        for (int y = 0; y < image.height() && !hit; ++y)
+            hit = isColour(QColor(image.pixel(x, y)));
+        runs += hit && !inRun;
+        inRun = hit;
+    }
+    return runs;
+}
+
+template<typename Colour>
+int pixelsOf(const QImage &image, Colour isColour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += isColour(QColor(image.pixel(x, y)));
+    return count;
+}
+
+bool isYellow(const QColor &c)
+{
+    return c.red() > 200 && c.green() > 150 && c.blue() < 90;
+}
+
+bool isRed(const QColor &c)
+{
+    return c.red() > 150 && c.green() < 70 && c.blue() < 70;
+}
+
+FontRecord styled(const QString &face, int style)
+{
+    FontRecord f = boxFont(face);
+    f.style = style;
+    return f;
+}
+
+// Every pixel the line colours in the box: anything not the box's background.
+QRect paintedBounds(const QImage &image)
+{
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The size of the ink of the line drawn on its own, with room all around.
+QSize inkDrawnAlone(const QString &line, const QFont &font)
+{
+    QTextLayout layout(line, font);
+    const QTextLine laidOut = TextMeasurer::layOutLine(layout);
+    const int room = int(std::ceil(laidOut.height())) * 2;
+    QImage image(int(laidOut.naturalTextWidth()) + 2 * room, 3 * room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    layout.draw(&painter, QPointF(room, room));
+    painter.end();
+    return paintedBounds(image).size();
+}
+
+QString described(const QRect &r, const QSize &in)
+{
+    return QStringLiteral("ink %1,%2 %3x%4 in %5x%6")
+        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(in.width()).arg(in.height());
 }
 
 // The bounding box of every pixel darker than the background.
@@ -54,7 +145,23 @@ private:
         QVERIFY(window->act_MaxFont->execute());
     }
 
+    // Fits the line in the window's own size and draws the box as a person sees it.
+    QImage fittedBox(const QString &line, const FontRecord &font)
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return {};
+        window->mem_Text->setFontRecord(font);
+        window->mem_Text->setText(line);
+        if (!window->act_MaxFont->execute())
+            return {};
+        window->mem_Text->setCursorWidth(0); // the caret is not the line's ink
+        QApplication::processEvents();
+        return window->mem_Text->grab().toImage();
+    }
+
 private slots:
+    void initTestCase() { installFaceSubstitutions(); }
     void init() { window = std::make_unique<Tfrm_Main>(StateSteps{}); }
     void cleanup() { window.reset(); }
 
@@ -166,6 +273,136 @@ private slots:
         p.drawText(QPoint(20, 400), text);
         p.end();
         QCOMPARE(ink.width(), inkBounds(alone).width());
+    }
+
+    // A line whose ink stays within its advances and its line height fits at the size that
+    // box alone gives, and is drawn where it always was: at the box's inset.
+    void plainLineKeepsItsSizeAndPlace_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<FontRecord>("font");
+        const QString boxFace = QStringLiteral("ＭＳ Ｐ明朝");
+        QTest::newRow("Latin, box face") << "Zorbel" << styled(boxFace, 0);
+        QTest::newRow("Japanese, box face") << "日本語" << styled(boxFace, 0);
+        QTest::newRow("Japanese, box face, bold") << "日本語" << styled(boxFace, fsBold);
+        QTest::newRow("Latin, IPAPGothic") << "Zorbel" << styled(kFace, 0);
+    }
+    void plainLineKeepsItsSizeAndPlace()
+    {
+        QFETCH(QString, line);
+        QFETCH(FontRecord, font);
+        const QImage box = fittedBox(line, font);
+        QVERIFY(!box.isNull());
+        TTntMemo *memo = window->mem_Text;
+        const int advanceBoxFit = searchFit(memo->width(), memo->height(), [&](int n) {
+            FontRecord f = font;
+            f.setSize(n);
+            QTextLayout layout(line, f.toQFont());
+            const QTextLine laidOut = TextMeasurer::layOutLine(layout);
+            return QSize(int(std::ceil(laidOut.naturalTextWidth())), int(std::ceil(laidOut.height())));
+        });
+        QCOMPARE(memo->fontRecord().size(), advanceBoxFit);
+        QCOMPARE(memo->firstLineShift(), QPoint());
+
+        QImage atInset(box.size(), QImage::Format_RGB32);
+        atInset.fill(box.pixel(0, 0));
+        QTextLayout layout(line, memo->font());
+        TextMeasurer::layOutLine(layout);
+        QPainter painter(&atInset);
+        painter.setPen(memo->palette().color(QPalette::Text));
+        layout.draw(&painter, QPointF(TTntMemo::kInset, TTntMemo::kInset));
+        painter.end();
+        QCOMPARE(paintedBounds(box), paintedBounds(atInset));
+    }
+
+    // Emoji show as the desktop shows them: from the colour face, in colour, with the two
+    // regional indicators of a flag drawn as one flag.
+    void emojiShowInColour_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("regular") << 0;
+        QTest::newRow("bold italic") << (fsBold | fsItalic);
+    }
+    void emojiShowInColour()
+    {
+        QFETCH(int, style);
+        const QString line = QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5");
+        TTntMemo *box = window->mem_Text;
+        fit(line, box->fontRecord().name, QSize(600, 260)); // the default face
+        FontRecord styledFont = box->fontRecord();
+        styledFont.style = style;
+        box->setFontRecord(styledFont);
+        QVERIFY(window->act_MaxFont->execute());
+        QVERIFY(box->fontRecord().size() > 20);
+        box->setCursorWidth(0);
+        QApplication::processEvents();
+
+        const QTextBlock block = box->document()->firstBlock();
+        const QTextLine laidOut = block.layout()->lineAt(0);
+        for (const QGlyphRun &run : laidOut.glyphRuns())
+            QCOMPARE(run.rawFont().familyName(), QStringLiteral("Noto Color Emoji"));
+        qsizetype flagGlyphs = 0;
+        for (const QGlyphRun &run : laidOut.glyphRuns(4, 4))
+            flagGlyphs += run.glyphIndexes().size();
+        QCOMPARE(flagGlyphs, 1);
+
+        // The grinning face and the thumb are yellow, and the flag is one red disc: grey
+        // glyphs and empty boxes have no colour, two glyphs for the flag no single disc.
+        const QImage image = box->grab().toImage();
+        const int em = box->fontRecord().size();
+        const QImage face = columnsOf(image, *box, laidOut, 0, 2);
+        QVERIFY2(pixelsOf(face, isYellow) > em * em / 4, "the grinning face is not yellow");
+        const QImage thumb = columnsOf(image, *box, laidOut, 2, 4);
+        QVERIFY2(pixelsOf(thumb, isYellow) > em * em / 8, "the thumb is not yellow");
+        const QImage flag = columnsOf(image, *box, laidOut, 4, 8);
+        QCOMPARE(columnRuns(flag, isRed), 1);
+        QVERIFY2(pixelsOf(flag, isRed) > em * em / 8, "the flag has no red disc");
+    }
+
+    // Ink left of the line's start (slanted and script faces), above its ascent (stacked marks)
+    // or below its descent is fitted and shown inside the box, clear of its edges.
+    void fittedInkShowsWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<FontRecord>("font");
+        const QString boxFace = QStringLiteral("ＭＳ Ｐ明朝"); // the box's own face
+        const QString dejaVu = QStringLiteral("DejaVu Sans");
+        const QString vietnamese = QStringLiteral("ẶǺỞỆ");
+        const QString marks = QStringLiteral("q\u0323\u0324x\u0301\u0302\u0303"); // below and stacked above
+        const QString thai = QStringLiteral("ปู่ที่นี่ฟ้า");
+        const struct { const char *name; int style; } styles[] = {
+            {"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
+        for (const auto &style : styles) {
+            const auto row = [&](const char *what, const QString &line, const QString &face) {
+                QTest::addRow("%s, %s", what, style.name) << line << styled(face, style.style);
+            };
+            row("jpg日本, box face", QStringLiteral("jpg日本"), boxFace);
+            row("jfffy, Z003", QStringLiteral("jfffy"), QStringLiteral("Z003"));
+            row("Vietnamese, DejaVu Sans", vietnamese, dejaVu);
+            row("combining marks, DejaVu Sans", marks, dejaVu);
+            row("Thai, Garuda", thai, QStringLiteral("Garuda"));
+            row("emoji, box face", QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5"), boxFace);
+        }
+    }
+    void fittedInkShowsWhole()
+    {
+        QFETCH(QString, line);
+        QFETCH(FontRecord, font);
+        const QImage box = fittedBox(line, font);
+        QVERIFY(!box.isNull());
+        const QRect ink = paintedBounds(box);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() > 0 && ink.top() > 0 && ink.right() < box.width() - 1
+                     && ink.bottom() < box.height() - 1,
+                 qPrintable(described(ink, box.size())));
+        // Nothing of the line is cut: the box shows all the ink the line draws on its own.
+        QCOMPARE(ink.size(), inkDrawnAlone(line, window->mem_Text->font()));
+        // The measured overhang is the box's own: the line moved by it starts its ink at the inset.
+        const QMargins overhang = TextMeasurer::inkOverhang(window->mem_Text->font(), line);
+        if (overhang.left() > 0)
+            QCOMPARE(ink.left(), TTntMemo::kInset);
+        if (overhang.top() > 0)
+            QCOMPARE(ink.top(), TTntMemo::kInset);
     }
 };
 

@@ -67,7 +67,7 @@ void TestMemoStream::readsTheExample()
 {
     MemoState state = MemoState::defaults();
     QList<PendingReference> pending;
-    readMemoState(example(), state, pending);
+    QCOMPARE(messageOf([&] { readMemoState(example(), state, pending); }), QString());
 
     QCOMPARE(state.bounds(), QRect(0, 0, 335, 129));
     QCOMPARE(state.number(Prop::Align), 5); // alClient
@@ -124,8 +124,7 @@ void TestMemoStream::linesEncoding()
 
     MemoState back = MemoState::designed();
     back.lines = QStringList{"before"};
-    QList<PendingReference> pending;
-    readMemoState(bytes, back, pending);
+    QCOMPARE(readError(bytes, back), QString());
     QCOMPARE(back.lines, value.isEmpty() ? QStringList{"before"} : lines);
 }
 
@@ -233,7 +232,7 @@ void TestMemoStream::everyPropertyTravelsBack()
 
     MemoState back = MemoState::defaults();
     QList<PendingReference> pending;
-    readMemoState(writeMemoState(state), back, pending);
+    QCOMPARE(messageOf([&] { readMemoState(writeMemoState(state), back, pending); }), QString());
     resolveReferences(back, pending, [](const QString &window, const QString &component) {
         return ComponentLookup{ComponentLookup::Found, window + u'.' + component};
     });
@@ -298,6 +297,8 @@ void TestMemoStream::acceptedVariations_data()
         << QStringList{"ok"} << -16;
     QTest::newRow("lines as one text, split at its breaks")
         << stream(entry("Lines.Strings", hex("06 07") + "a\r\nb\rc\n")) << QStringList{"a", "b", "c"} << -80;
+    QTest::newRow("8-bit lines in code page 932, beyond plain Shift_JIS")
+        << stream(entry("Lines.Strings", hex("01 0604 87408160 00"))) << QStringList{QStringLiteral("①～")} << -80;
     QTest::newRow("Lines.WideStrings")
         << stream(entry("Lines.WideStrings", hex("01 0601") + "w" + hex("00"))) << QStringList{"w"} << -80;
     QTest::newRow("Lines.WideStringsW, UTF-8, when there are no lines")
@@ -453,7 +454,7 @@ void TestMemoStream::referencesResolveAfterReading()
     MemoState state = MemoState::designed();
     state.setText(Prop::PopupMenu, QStringLiteral("frm_Main.Before"));
     QList<PendingReference> pending;
-    readMemoState(stream(entry("PopupMenu", value)), state, pending);
+    QCOMPARE(messageOf([&] { readMemoState(stream(entry("PopupMenu", value)), state, pending); }), QString());
 
     QStringList asked;
     resolveReferences(state, pending, [&](const QString &window, const QString &component) {

@@ -115,10 +115,13 @@ void TestTextState::missingFileDoesNothing()
     memo->setText(QStringLiteral("typed"));
     TextState state(kWindowFont);
     bool asked = false;
-    state.read(*memo, filePath(), [&](const QString &, const QString &) {
-        asked = true;
-        return ComponentLookup{};
-    });
+    QCOMPARE(messageOf([&] {
+                 state.read(*memo, filePath(), [&](const QString &, const QString &) {
+                     asked = true;
+                     return ComponentLookup{};
+                 });
+             }),
+             QString());
     QCOMPARE(memo->text(), QStringLiteral("typed"));
     QCOMPARE(memo->fontRecord().height, -80);
     QVERIFY(!asked);
@@ -137,10 +140,13 @@ void TestTextState::writesAndReadsTheExample()
 
     auto fresh = designedMemo();
     QStringList asked;
-    TextState(kWindowFont).read(*fresh, filePath(), [&](const QString &window, const QString &component) {
-        asked << window + u'.' + component;
-        return ComponentLookup{ComponentLookup::Found, window + u'.' + component};
-    });
+    QCOMPARE(messageOf([&] {
+                 TextState(kWindowFont).read(*fresh, filePath(), [&](const QString &window, const QString &component) {
+                     asked << window + u'.' + component;
+                     return ComponentLookup{ComponentLookup::Found, window + u'.' + component};
+                 });
+             }),
+             QString());
     QCOMPARE(fresh->text(), QStringLiteral("abc"));
     QVERIFY(fresh->fontRecord().sameAs(memo->fontRecord()));
     QCOMPARE(asked, QStringList{"frm_Main.PopupMenu1"});
@@ -178,7 +184,7 @@ void TestTextState::linesOfTheText()
         QVERIFY2(bytes.contains(ss("Lines.Strings") + value), bytes.toHex(' ').constData());
 
     auto fresh = designedMemo();
-    TextState(kWindowFont).read(*fresh, filePath());
+    QCOMPARE(messageOf([&] { TextState(kWindowFont).read(*fresh, filePath()); }), QString());
     QCOMPARE(fresh->lines(), memo->lines());
 }
 
@@ -198,7 +204,7 @@ void TestTextState::everyCharacterComesBack()
 
     auto fresh = designedMemo();
     TextState state(kWindowFont);
-    state.read(*fresh, filePath());
+    QCOMPARE(messageOf([&] { state.read(*fresh, filePath()); }), QString());
     QCOMPARE(fresh->lines(), lines);
     state.write(*fresh, filePath());
     QCOMPARE(fileBytes().toHex(' '), written.toHex(' '));
@@ -229,7 +235,7 @@ void TestTextState::chosenFaceComesBack()
 
     auto fresh = designedMemo();
     TextState state(kWindowFont);
-    state.read(*fresh, filePath());
+    QCOMPARE(messageOf([&] { state.read(*fresh, filePath()); }), QString());
     QCOMPARE(fresh->fontRecord().name, face);
     QCOMPARE(fresh->font().family(), memo->font().family());
     state.write(*fresh, filePath());
@@ -365,7 +371,10 @@ void TestTextState::valuesTheBoxIgnoresTravelBack()
 
     auto memo = designedMemo();
     TextState state(kWindowFont);
-    state.read(*memo, filePath(), [](const QString &, const QString &) { return ComponentLookup{}; });
+    QCOMPARE(messageOf([&] {
+                 state.read(*memo, filePath(), [](const QString &, const QString &) { return ComponentLookup{}; });
+             }),
+             QString());
     QCOMPARE(memo->fontRecord().pitch, FontPitch::Fixed);
     state.write(*memo, filePath());
 
@@ -381,7 +390,7 @@ void TestTextState::parentFontTakesTheWindowsFont()
 {
     writeFile(stream(entry("Font.Height", hex("02c0")) + entry("ParentFont", hex("09"))));
     auto memo = designedMemo();
-    TextState(kWindowFont).read(*memo, filePath());
+    QCOMPARE(messageOf([&] { TextState(kWindowFont).read(*memo, filePath()); }), QString());
     QVERIFY(memo->fontRecord().sameAs(kWindowFont));
 }
 

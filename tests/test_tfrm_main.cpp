@@ -159,9 +159,35 @@ private slots:
         QCOMPARE(w.sizePanelText().startsWith(QStringLiteral("Size:")), fitted);
         QCOMPARE(w.mem_Text->textCursor().position(), 0);
         QVERIFY(!w.mem_Text->textCursor().hasSelection());
-        QVERIFY(w.mem_Text->doubleBuffered());
         QVERIFY(!w.appDir().isEmpty() && w.appDir().endsWith(u'/'));
         QVERIFY(errors.isEmpty());
+    }
+
+    // The box is double-buffered: what the screen shows of it is the box's whole drawing,
+    // composed off screen, the fitted line included.
+    void screenShowsTheWholeBox()
+    {
+        Recorder r;
+        r.storedText = QStringLiteral("Wjgpq");
+        Tfrm_Main w(r.steps());
+        w.mem_Text->setCursorWidth(0); // the blinking caret is not the box's drawing
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        TTntMemo *box = w.mem_Text;
+        const QImage drawing = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = box->mapTo(&w, QPoint(0, 0));
+        const QImage shown = w.screen()
+                                 ->grabWindow(w.winId(), at.x(), at.y(), box->width(), box->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), drawing.size());
+        QVERIFY2(shown == drawing, "the screen shows other pixels than the box draws");
+        int ink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ink += qGray(shown.pixel(x, y)) < 128;
+        QVERIFY2(ink > 100, "the fitted line is not on the screen");
     }
 
     void failingStepSkipsTheRest_data()

@@ -86,7 +86,71 @@ private slots:
         memo->setText(line);
         const QTextLine drawn = laidOutLine(*memo);
         const QSize box(int(std::ceil(drawn.naturalTextWidth())), int(std::ceil(drawn.height())));
-        QCOMPARE(TextMeasurer::measure(memo->font(), memo->lineAsLaidOut(0)), box);
+        const QMargins ink = TextMeasurer::inkOverhang(memo->font(), memo->lineAsLaidOut(0));
+        QCOMPARE(TextMeasurer::measure(memo->font(), memo->lineAsLaidOut(0)), box.grownBy(ink));
+    }
+
+    // Ink left of the first line's start or above it moves the line right and down by as much;
+    // the caret and a click follow the line, and a line without such ink is not moved.
+    void firstLineMovesByItsOverhang_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("right"); // whether the line moves right
+        QTest::addColumn<bool>("down");
+        QTest::newRow("plain") << "Zorbel" << false << false << false;
+        QTest::newRow("slanted descender") << "jpg" << true << true << false;
+        QTest::newRow("marks above") << "\u1EB6\u01FA" << false << false << true;
+    }
+    void firstLineMovesByItsOverhang()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, italic);
+        QFETCH(bool, right);
+        QFETCH(bool, down);
+        auto memo = shownMemo();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(60);
+        font.setItalic(italic);
+        memo->setFont(font);
+        memo->setText(line);
+        const QMargins ink = TextMeasurer::inkOverhang(memo->document()->defaultFont(), line);
+        QCOMPARE(memo->firstLineShift(), QPoint(ink.left(), ink.top()));
+        QCOMPARE(ink.left() > 0, right);
+        QCOMPARE(ink.top() > 0, down);
+
+        // The caret at the line's start stands where the line starts, moved by the shift.
+        const QPoint start(TTntMemo::kInset + ink.left(), TTntMemo::kInset + ink.top());
+        const QRect caret = memo->cursorRect(QTextCursor(memo->document()));
+        QCOMPARE(memo->viewport()->mapTo(memo.get(), caret.topLeft()), start);
+        // A click just right of the start puts the caret before the first character.
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
+                          memo->viewport()->mapFrom(memo.get(), start + QPoint(2, 20)));
+        QCOMPARE(memo->textCursor().position(), 0);
+    }
+
+    // Moving the line is no edit: typing undoes and redoes as it did.
+    void movingTheLineLeavesUndo()
+    {
+        auto memo = shownMemo();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(60);
+        font.setItalic(true);
+        memo->setFont(font);
+        memo->setText(QStringLiteral("ab"));
+        sendKey(*memo, QStringLiteral("j")); // at the start: the line now reaches left
+        QVERIFY(memo->firstLineShift().x() > 0);
+        QCOMPARE(memo->text(), QStringLiteral("jab"));
+        memo->undo();
+        QCOMPARE(memo->text(), QStringLiteral("ab"));
+        QCOMPARE(memo->firstLineShift(), QPoint());
+        QVERIFY(memo->document()->isRedoAvailable());
+        memo->redo();
+        QCOMPARE(memo->text(), QStringLiteral("jab"));
+        QVERIFY(memo->firstLineShift().x() > 0);
+        memo->undo();
+        QCOMPARE(memo->text(), QStringLiteral("ab"));
+        QVERIFY(!memo->document()->isUndoAvailable());
     }
 
     void copyAndPasteKeepTheLine_data() { addCharacterRows(); }
