@@ -2,7 +2,7 @@
 #include "persist/placement.h"
 #include "persist/statefolder.h"
 #include "persist/textstate.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 #include <QGuiApplication>
 #include <memory>

@@ -11,8 +11,8 @@
 #include "platform/hint.h"
 #include "platform/screencursor.h"
 #include "platform/shortcut.h"
-#include "platform/tntlabel.h"
-#include "platform/tntmemo.h"
+#include "measure/tntlabel.h"
+#include "textbox/tntmemo.h"
 
 #include <QApplication>
 #include <QClipboard>

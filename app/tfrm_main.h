@@ -2,7 +2,7 @@
 
 #include "app/actionlist.h"
 #include "app/keyrouter.h"
-#include "fit/fontdialog.h"
+#include "fontdialog/fontdialog.h"
 #include "platform/fontrecord.h"
 
 #include <QMainWindow>

@@ -26,11 +26,11 @@
 #include "app/tfrm_main.h"
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
-#include "platform/extentforecast.h"
+#include "measure/extentforecast.h"
 #include "platform/fontrecord.h"
-#include "platform/textmeasurer.h"
-#include "platform/tntlabel.h"
-#include "platform/tntmemo.h"
+#include "measure/textmeasurer.h"
+#include "measure/tntlabel.h"
+#include "textbox/tntmemo.h"
 #include "tests/everysize.h"
 
 #include <QApplication>

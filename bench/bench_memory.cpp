@@ -18,7 +18,7 @@
 #include "app/tfrm_main.h"
 #include "persist/textstate.h"
 #include "platform/fontrecord.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 # Goal: the first fit at least 15 times faster than the plain loop.
 # A line with emoji is not held to it: its emoji come from the colour emoji face, scaled
 # bitmaps for which the forecast has no bound (see drawsFromOutlines in
-# platform/extentforecast.cpp), so its first fit measures as the plain loop does.
+# measure/extentforecast.cpp), so its first fit measures as the plain loop does.
 #
 #   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORBEL_TESTS=OFF
 #   cmake --build build-bench --target bench_fit

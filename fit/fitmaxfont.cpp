@@ -2,8 +2,8 @@
 
 #include "fit/fitsearch.h"
 #include "platform/screencursor.h"
-#include "platform/tntlabel.h"
-#include "platform/tntmemo.h"
+#include "measure/tntlabel.h"
+#include "textbox/tntmemo.h"
 
 #include <QLabel>
 

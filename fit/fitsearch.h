@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/extentbounds.h"
+#include "measure/extentbounds.h"
 
 #include <QSize>
 #include <functional>

@@ -16,7 +16,7 @@
 #include "persist/textstate.h"
 #include "platform/errorbox.h"
 #include "platform/fontrecord.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 #include <QApplication>
 #include <QClipboard>

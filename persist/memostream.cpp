@@ -6,7 +6,7 @@
 #include "platform/exception.h"
 #include "platform/fileio.h"
 #include "platform/muldiv.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 namespace {
 const QString kMemoName = QStringLiteral("mem_Text");

@@ -3,7 +3,7 @@
 #include "persist/memostream.h"
 #include "platform/exception.h"
 #include "platform/fileio.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 #include <QApplication>
 #include <QFileInfo>

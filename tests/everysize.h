@@ -5,9 +5,9 @@
 // forecast holds each of those measurements.
 
 #include "fit/fitsearch.h"
-#include "platform/extentforecast.h"
+#include "measure/extentforecast.h"
 #include "platform/fontrecord.h"
-#include "platform/textmeasurer.h"
+#include "measure/textmeasurer.h"
 
 #include <QList>
 #include <QSize>

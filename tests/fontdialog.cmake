@@ -1,1 +1,1 @@
-zorbel_test(test_fontdialog SOURCES test_fontdialog.cpp LIBS zorbel_fit LABELS widget)
+zorbel_test(test_fontdialog SOURCES test_fontdialog.cpp LIBS zorbel_fontdialog LABELS widget)

@@ -1,4 +1,2 @@
 zorbel_test(test_muldiv SOURCES test_muldiv.cpp LIBS zorbel_platform LABELS unit)
-zorbel_test(test_emojiruns SOURCES test_emojiruns.cpp LIBS zorbel_platform LABELS widget)
-zorbel_test(test_tntmemo SOURCES test_tntmemo.cpp characterrows.h LIBS zorbel_platform LABELS widget)
 zorbel_test(test_qttranslation SOURCES test_qttranslation.cpp LIBS zorbel_platform LABELS widget)

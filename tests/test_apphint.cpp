@@ -1,7 +1,7 @@
 #include "app/tfrm_main.h"
 #include "links/aboutbox.h"
 #include "platform/apphint.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/emojiruns.h"
+#include "measure/emojiruns.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,9 +1,9 @@
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
-#include "platform/extentforecast.h"
-#include "platform/textmeasurer.h"
-#include "platform/tntlabel.h"
-#include "platform/tntmemo.h"
+#include "measure/extentforecast.h"
+#include "measure/textmeasurer.h"
+#include "measure/tntlabel.h"
+#include "textbox/tntmemo.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "app/tfrm_main.h"
 #include "fit/fitsearch.h"
-#include "platform/textmeasurer.h"
-#include "platform/tntmemo.h"
+#include "measure/textmeasurer.h"
+#include "textbox/tntmemo.h"
 
 #include "platform/errorbox.h"
 

@@ -1,6 +1,6 @@
-#include "fit/fontchoice.h"
-#include "fit/fontdialog.h"
-#include "fit/fontdialogwindow.h"
+#include "fontdialog/fontchoice.h"
+#include "fontdialog/fontdialog.h"
+#include "fontdialog/fontdialogwindow.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -3,7 +3,7 @@
 #include "app/tfrm_main.h"
 #include "platform/apphint.h"
 #include "platform/errorbox.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 #include "app/tfrm_main.h"
 #include "platform/errorbox.h"
 #include "platform/exception.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 #include <QApplication>
 #include <QTest>

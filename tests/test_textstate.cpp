@@ -1,7 +1,7 @@
 #include "persist/componentstream.h"
 #include "persist/textstate.h"
 #include "platform/exception.h"
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "app/tfrm_main.h"
 #include "platform/errorbox.h"
 #include "platform/exception.h"
-#include "platform/tntlabel.h"
-#include "platform/tntmemo.h"
+#include "measure/tntlabel.h"
+#include "textbox/tntmemo.h"
 #include "stubopener.h"
 
 #include <QApplication>

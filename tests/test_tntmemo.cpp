@@ -1,5 +1,5 @@
-#include "platform/textmeasurer.h"
-#include "platform/tntmemo.h"
+#include "measure/textmeasurer.h"
+#include "textbox/tntmemo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

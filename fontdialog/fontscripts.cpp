@@ -1,4 +1,4 @@
-#include "fit/fontscripts.h"
+#include "fontdialog/fontscripts.h"
 
 #include "platform/fontrecord.h"
 

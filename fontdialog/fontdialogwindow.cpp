@@ -1,6 +1,6 @@
-#include "fit/fontdialogwindow.h"
+#include "fontdialog/fontdialogwindow.h"
 
-#include "fit/fontscripts.h"
+#include "fontdialog/fontscripts.h"
 #include "platform/muldiv.h"
 
 #include <QCheckBox>

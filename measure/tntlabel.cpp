@@ -1,4 +1,4 @@
-#include "platform/tntlabel.h"
+#include "measure/tntlabel.h"
 
 #include <QGuiApplication>
 

@@ -5,3 +5,4 @@ zorbel_test(test_extentforecast SOURCES test_extentforecast.cpp LIBS zorbel_fit 
 # its five minutes per row; CTest's own limit stands instead.
 set_property(TEST test_extentforecast APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=3600000")
 set_tests_properties(test_extentforecast PROPERTIES TIMEOUT 3600)
+zorbel_test(test_emojiruns SOURCES test_emojiruns.cpp LIBS zorbel_measure LABELS widget)

@@ -1,8 +1,8 @@
-#include "platform/tntmemo.h"
+#include "textbox/tntmemo.h"
 
-#include "platform/emojiruns.h"
+#include "measure/emojiruns.h"
 #include "platform/exception.h"
-#include "platform/textmeasurer.h"
+#include "measure/textmeasurer.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>

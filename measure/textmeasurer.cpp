@@ -1,6 +1,6 @@
-#include "platform/textmeasurer.h"
+#include "measure/textmeasurer.h"
 
-#include "platform/emojiruns.h"
+#include "measure/emojiruns.h"
 
 #include <QGlyphRun>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "platform/extentforecast.h"
+#include "measure/extentforecast.h"
 
-#include "platform/textmeasurer.h"
+#include "measure/textmeasurer.h"
 
 #include <QGlyphRun>
 #include <QRawFont>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/extentbounds.h"
+#include "measure/extentbounds.h"
 #include "platform/fontrecord.h"
-#include "platform/textmeasurer.h"
+#include "measure/textmeasurer.h"
 
 #include <QLabel>
 #include <functional>

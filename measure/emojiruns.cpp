@@ -1,6 +1,6 @@
-#include "platform/emojiruns.h"
+#include "measure/emojiruns.h"
 
-#include "platform/emojitable.h"
+#include "measure/emojitable.h"
 
 #include <QFontDatabase>
 #include <QTextCharFormat>

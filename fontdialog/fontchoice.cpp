@@ -1,4 +1,4 @@
-#include "fit/fontchoice.h"
+#include "fontdialog/fontchoice.h"
 
 #include <QLocale>
 

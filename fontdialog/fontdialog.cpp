@@ -1,7 +1,7 @@
-#include "fit/fontdialog.h"
+#include "fontdialog/fontdialog.h"
 
-#include "fit/fontchoice.h"
-#include "fit/fontdialogwindow.h"
+#include "fontdialog/fontchoice.h"
+#include "fontdialog/fontdialogwindow.h"
 
 TFontDialog::TFontDialog()
     : Font(FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/extentforecast.h"
+#include "measure/extentforecast.h"
 #include "platform/fontrecord.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fit/fontchoice.h"
+#include "fontdialog/fontchoice.h"
 
 #include <QDialog>
 
