@@ -1,6 +1,8 @@
 # The Debian package: built from a copy of the checkout, checked with lintian, unpacked
 # into a root of its own, its layout checked there, and the unpacked program run from there
-# under Xvfb. ZORBEL_DEB names a package already built, to check it without building again.
+# under Xvfb. Run as root, it then installs the package with apt, runs it as root and as an
+# ordinary user, and purges it again. ZORBEL_DEB names a package already built, to check
+# it without building again.
 source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
