@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/sessionend.h"
 #include "app/tfrm_main.h"
 #include "links/appicon.h"
@@ -22,6 +23,10 @@ bool haveDisplay()
 
 int main(int argc, char *argv[])
 {
+    if (const auto answer = commandLineAnswer(argc, argv)) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (!haveDisplay()) {
         std::fputs("zorbel: no display to open a window on (DISPLAY is not set).\n", stderr);
         return 1;

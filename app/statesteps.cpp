@@ -5,6 +5,7 @@
 #include "textbox/tntmemo.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,14 @@ struct StateBetweenSteps
     TextState textState{windowFont()};  // what the text box does not hold
 };
 
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
 bool positionKnown()
 {
     return platformTellsWindowPosition(QGuiApplication::platformName());
@@ -37,7 +46,8 @@ StateSteps defaultStateSteps()
     auto state = std::make_shared<StateBetweenSteps>();
     return {
         [state](Tfrm_Main &w) {
-            state->readPosition = readPlacement(w, state->placementFile.readPath);
+            state->readPosition = readPlacement(w, state->placementFile.readPath,
+                                                availableAreas());
         },
         [state](Tfrm_Main &w) {
             state->textState.read(*w.mem_Text, state->textStateFile.readPath);

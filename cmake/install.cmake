@@ -56,7 +56,9 @@ endif()
 
 install(TARGETS zorbel RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/取扱説明書.txt DESTINATION share/zorbel)
-install(FILES ${zorbel_data}/zorbel.1 DESTINATION share/man/man1)
+# The manual page carries the version.
+configure_file(${zorbel_data}/zorbel.1 ${CMAKE_BINARY_DIR}/data/zorbel.1 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/data/zorbel.1 DESTINATION share/man/man1)
 foreach(size ${zorbel_icon_sizes})
   install(FILES ${PROJECT_SOURCE_DIR}/links/icons/zorbel-${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps

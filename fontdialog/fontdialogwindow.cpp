@@ -231,6 +231,9 @@ void FontDialogWindow::fillSizes()
     for (const int size : kUsualSizes)
         m_sizes->addItem(QString::number(size));
     m_sizes->setValidator(new QIntValidator(1, kLargestSize, m_sizes));
+    // Wide enough for every size it accepts, not only the listed ones of two digits: a
+    // fitted 107 must not read "07".
+    m_sizes->setMinimumContentsLength(int(QString::number(kLargestSize).size()));
     m_sizes->setEditText(QString::number(m_openedSize));
 }
 

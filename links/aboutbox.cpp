@@ -2,6 +2,7 @@
 
 #include "links/appicon.h"
 #include "links/maker.h"
+#include "links/version.h"
 #include "platform/fontrecord.h"
 #include "platform/hint.h"
 #include "platform/muldiv.h"
@@ -74,7 +75,7 @@ Tfrm_AboutBox::Tfrm_AboutBox(QWidget *owner)
     ProductName->setFont(font(kFormFace, 16));
     ProductName->adjustSize();
 
-    Version = addLabel(QStringLiteral("Version 1.0"), QStringLiteral("バージョンです"),
+    Version = addLabel(QStringLiteral("Version ") + programVersion(), QStringLiteral("バージョンです"),
                        kVersion);
     Copyright = addLabel(maker::copyright.toString(), QStringLiteral("著作権です"),
                          kCopyright);

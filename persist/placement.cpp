@@ -1,6 +1,7 @@
 #include "persist/placement.h"
 
 #include "persist/tmeminifile.h"
+#include "persist/withinreach.h"
 
 #include <QRect>
 #include <QWidget>
@@ -31,7 +32,7 @@ QRect restoredBounds(const QWidget &window)
 }
 } // namespace
 
-QPoint readPlacement(QWidget &window, const QString &iniPath)
+QPoint readPlacement(QWidget &window, const QString &iniPath, const QList<QRect> &availableAreas)
 {
     const TMemIniFile ini = TMemIniFile::load(iniPath);
     // Each value is its own change of bounds, applied as read: nothing is clamped.
@@ -40,6 +41,7 @@ QPoint readPlacement(QWidget &window, const QString &iniPath)
         b.set(r, ini.readInteger(formSection, b.key, b.defaultValue));
         window.setGeometry(r);
     }
+    window.setGeometry(withinReach(window.geometry(), availableAreas));
     if (ini.readBool(formSection, "Maxmized", false))
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     const Bound &left = bounds[0];

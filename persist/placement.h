@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -11,10 +13,12 @@ class QWidget;
 // runs. The bounds are the window's own geometry(), without the window manager's frame, so
 // they stay the same from run to run whatever frame the desktop draws.
 
-// Applies Left, Top, Width and Height one after another, then maximises the window when
-// the file says so, and returns the Left and Top it applied. Throws the open error when
-// the file exists but cannot be read.
-QPoint readPlacement(QWidget &window, const QString &iniPath);
+// Applies Left, Top, Width and Height one after another, brings the window within reach
+// of the screens' `availableAreas` where it would be out of it (persist/withinreach.h),
+// then maximises the window when the file says so, and returns the Left and Top read.
+// Throws the open error when the file exists but cannot be read.
+QPoint readPlacement(QWidget &window, const QString &iniPath,
+                     const QList<QRect> &availableAreas = {});
 
 // Whether the platform can tell where a window is. A native Wayland client cannot: its
 // windows all report 0,0.

@@ -19,13 +19,26 @@ QString personalStateFolder(const QString &xdgConfigHome, const QString &home)
     return QDir::cleanPath(base + QStringLiteral("/zorbel"));
 }
 
-StateFilePaths stateFilePaths(const QString &besideProgram, bool programFolderWritable,
+ProgramFolder programFolder(const QString &appDir,
+                            const std::function<bool(const QString &)> &isDir, bool writable)
+{
+    const QString folder = QDir::cleanPath(appDir);
+    // The write permission does not decide here: root can write /usr/bin.
+    if (QFileInfo(folder).fileName() == QLatin1String("bin")
+        && isDir(QDir::cleanPath(folder + QStringLiteral("/../share/zorbel"))))
+        return ProgramFolder::Installed;
+    return writable ? ProgramFolder::Portable : ProgramFolder::PortableReadOnly;
+}
+
+StateFilePaths stateFilePaths(const QString &besideProgram, ProgramFolder folder,
                               const QString &personalFolder,
                               const std::function<bool(const QString &)> &exists)
 {
-    if (programFolderWritable)
+    if (folder == ProgramFolder::Portable)
         return {besideProgram, besideProgram};
     const QString own = personalFolder + u'/' + QFileInfo(besideProgram).fileName();
+    if (folder == ProgramFolder::Installed)
+        return {own, own};
     return {exists(own) ? own : besideProgram, own};
 }
 
@@ -40,7 +53,11 @@ bool folderWritable(const QString &folder)
 StateFilePaths locateStateFile(const QString &ext)
 {
     const QString besideProgram = changeFileExt(QCoreApplication::applicationFilePath(), ext);
-    return stateFilePaths(besideProgram, folderWritable(QCoreApplication::applicationDirPath()),
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const ProgramFolder folder =
+        programFolder(appDir, [](const QString &path) { return QFileInfo(path).isDir(); },
+                      folderWritable(appDir));
+    return stateFilePaths(besideProgram, folder,
                           personalStateFolder(qEnvironmentVariable("XDG_CONFIG_HOME"),
                                               QDir::homePath()),
                           [](const QString &path) { return QFileInfo::exists(path); });

@@ -66,17 +66,34 @@ QString shellErrorText(int code)
     return {};
 }
 
-static OpenerRun runBounded(const QString &program, const QString &target,
-                            std::chrono::milliseconds bound, int *exitCode)
+namespace {
+// An opener set up to start without a shell, its own words kept from the terminal the
+// program was started from: xdg-open and the tools behind it print their failures there,
+// and the reason a person sees is the one the program shows. Nothing reads its input.
+void prepareOpener(QProcess &process, const QString &program, const QString &target)
+{
+    process.setProgram(program);
+    process.setArguments({target});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+OpenerRun runDetached(const QString &program, const QString &target)
+{
+    QProcess process;
+    prepareOpener(process, program, target);
+    return process.startDetached() ? OpenerRun::StillRunning : OpenerRun::NotStarted;
+}
+
+OpenerRun runBounded(const QString &program, const QString &target,
+                     std::chrono::milliseconds bound, int *exitCode)
 {
     // Not parented and not deleted while the opener runs: destroying a QProcess kills
     // its process, and an opener that outlives the bound (one that waits for the
     // program it started) must be left alone.
     auto *process = new QProcess;
-    process->setProgram(program);
-    process->setArguments({target});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    prepareOpener(*process, program, target);
     process->start(QIODevice::NotOpen);
     if (!process->waitForStarted()) {
         delete process;
@@ -91,6 +108,7 @@ static OpenerRun runBounded(const QString &program, const QString &target,
     delete process;
     return crashed ? OpenerRun::Crashed : OpenerRun::Exited;
 }
+} // namespace
 
 ShellOpenResult shellOpen(const QString &target, OpenerWait wait, std::chrono::milliseconds bound)
 {
@@ -99,8 +117,7 @@ ShellOpenResult shellOpen(const QString &target, OpenerWait wait, std::chrono::m
     int exitCode = 0;
     if (!program.isEmpty()) {
         if (wait == OpenerWait::Detached)
-            run = QProcess::startDetached(program, {target}) ? OpenerRun::StillRunning
-                                                             : OpenerRun::NotStarted;
+            run = runDetached(program, target);
         else
             run = runBounded(program, target, bound, &exitCode);
     }

@@ -4,10 +4,12 @@
 #include "stubopener.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +24,17 @@ int px(int design)
 QRect scaled(const QRect &r)
 {
     return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
+}
+
+// The upstream version of debian/changelog's newest entry, "zorbel (1.1-1) ...": the box
+// must show what the package is built as.
+QString changelogVersion()
+{
+    QFile changelog(QStringLiteral(ZORBEL_CHANGELOG));
+    if (!changelog.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no changelog>");
+    static const QRegularExpression head(QStringLiteral(R"(^zorbel \(([^)-]+)[^)]*\))"));
+    return head.match(QString::fromUtf8(changelog.readLine())).captured(1);
 }
 
 QWidget *member(Tfrm_AboutBox &box, const QByteArray &name)
@@ -79,7 +92,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("hint");
         QTest::newRow("ProductName") << "ProductName"_ba << QPoint(95, 13) << u"Zorbel"_s << u"ソフト名です"_s;
-        QTest::newRow("Version") << "Version"_ba << QPoint(95, 37) << u"Version 1.0"_s << u"バージョンです"_s;
+        QTest::newRow("Version") << "Version"_ba << QPoint(95, 37) << u"Version "_s + changelogVersion() << u"バージョンです"_s;
         QTest::newRow("lbl_HP") << "lbl_HP"_ba << QPoint(8, 64) << u"https://www.zorbel.example/"_s
                                 << u"サイトを開きます"_s;
         QTest::newRow("lbl_Mail") << "lbl_Mail"_ba << QPoint(8, 80) << u"author@zorbel.example"_s

@@ -1,6 +1,7 @@
 #include "fontdialog/fontchoice.h"
 #include "fontdialog/fontdialog.h"
 #include "fontdialog/fontdialogwindow.h"
+#include "platform/muldiv.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,6 +9,8 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -76,6 +79,40 @@ void compareFonts(const FontRecord &actual, const FontRecord &expected)
 bool installed(const QString &family)
 {
     return QFontDatabase::families().contains(family);
+}
+
+// The first and last columns of an image that hold ink, or -1 for both when none does.
+QPair<int, int> inkColumns(const QImage &image)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The ink of `text` drawn whole in `font`, black on white.
+int inkWidth(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 2 * metrics.height(), 2 * metrics.height(),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(metrics.height(), metrics.ascent() + metrics.height() / 2, text);
+    painter.end();
+    const auto [first, last] = inkColumns(image);
+    return first < 0 ? 0 : last - first + 1;
 }
 
 // Opens the dialog on its font and lets `act` work the window while it runs. A window
@@ -518,6 +555,33 @@ private slots:
         QCOMPARE(colors->currentText(), shown);
         for (int i = 0; i < colors->count(); ++i)
             QVERIFY2(!identToColor(colors->itemText(i)), qPrintable(colors->itemText(i)));
+    }
+
+    // A size of three digits shows whole in the size box, in the dialog's font: the digits
+    // are looked for in the box as drawn, not only measured.
+    void sizeBoxShowsThreeDigits_data()
+    {
+        QTest::addColumn<QFont>("dialogFont");
+        QTest::newRow("the application's font") << QApplication::font();
+        QTest::newRow("the window's Japanese font")
+            << FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET, clWindowText).toQFont();
+        QTest::newRow("a larger Japanese font")
+            << FontRecord::make(QStringLiteral("MS UI Gothic"), -16, SHIFTJIS_CHARSET, clWindowText).toQFont();
+    }
+    void sizeBoxShowsThreeDigits()
+    {
+        QFETCH(QFont, dialogFont);
+        FontDialogWindow window(font(kIpaGothic, -MulDiv(200, 96, 72), SHIFTJIS_CHARSET, clBlack));
+        window.setFont(dialogFont);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLineEdit *edit = child<QComboBox>(window, "sizeBox")->lineEdit();
+        QCOMPARE(edit->text(), QStringLiteral("200"));
+        const QImage shown = edit->grab().toImage();
+        const auto [first, last] = inkColumns(shown);
+        QVERIFY2(first > 0 && last < shown.width() - 1,
+                 qPrintable(QStringLiteral("ink from %1 to %2 in %3 pixels").arg(first).arg(last).arg(shown.width())));
+        QCOMPARE(last - first + 1, inkWidth(QStringLiteral("200"), edit->font()));
     }
 
     void plainFamilyName_data()

@@ -1,10 +1,57 @@
 #include "platform/shellopen.h"
 #include "stubopener.h"
 
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
+
+namespace {
+// While it lives, whatever this process and its children write to standard output and
+// standard error goes to a file of its own.
+class CapturedOutput
+{
+public:
+    CapturedOutput()
+    {
+        m_file.open();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int fd : {1, 2}) {
+            m_saved[fd - 1] = ::dup(fd);
+            ::dup2(m_file.handle(), fd);
+        }
+    }
+    ~CapturedOutput() { restore(); }
+    // Ends the capture and returns what was written.
+    QByteArray text()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int fd : {1, 2}) {
+            if (m_saved[fd - 1] >= 0) {
+                ::dup2(m_saved[fd - 1], fd);
+                ::close(m_saved[fd - 1]);
+                m_saved[fd - 1] = -1;
+            }
+        }
+    }
+    QTemporaryFile m_file;
+    int m_saved[2] = {-1, -1};
+};
+} // namespace
 
 class TestShellOpen : public QObject
 {
@@ -98,6 +145,32 @@ private slots:
         QVERIFY(!r.opened);
         QCOMPARE(r.code, 31);
         QVERIFY(r.reason.startsWith(u"指定されたファイルには"_s));
+    }
+
+    // The opener's own words never reach the terminal, and Qt has nothing to warn about;
+    // the reason still comes back to be shown.
+    void quietOnTheTerminal_data()
+    {
+        QTest::addColumn<OpenerWait>("wait");
+        QTest::newRow("bounded") << OpenerWait::Bounded;
+        QTest::newRow("detached") << OpenerWait::Detached;
+    }
+    void quietOnTheTerminal()
+    {
+        QFETCH(OpenerWait, wait);
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        StubOpener stub("echo 'xdg-open: file not found'; echo 'gio: no such file' >&2;"
+                        " echo finished >> \"$log\"; exit 2");
+        CapturedOutput output;
+        const ShellOpenResult r = shellOpen(u"/tmp/none.txt"_s, wait);
+        const bool finished = QTest::qWaitFor([&] { return stub.logLines().value(2) == u"finished"_s; });
+        const QByteArray printed = output.text();
+        QVERIFY(finished);
+        QCOMPARE(printed, QByteArray());
+        if (wait == OpenerWait::Bounded) {
+            QCOMPARE(r.code, 2);
+            QCOMPARE(r.reason, shellErrorText(2));
+        }
     }
 
     // An opener still running when the bound ends counts as opened, and is left running:

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(ProgramFolder)
+
 class TestStateFolder : public QObject
 {
     Q_OBJECT
@@ -26,28 +28,59 @@ private slots:
         QCOMPARE(personalStateFolder(xdgConfigHome, QStringLiteral("/users/p")), folder);
     }
 
+    void folderKind_data()
+    {
+        QTest::addColumn<QString>("appDir");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<ProgramFolder>("kind");
+        const QStringList usrShare{QStringLiteral("/usr/share/zorbel")};
+        const QStringList optShare{QStringLiteral("/opt/z/share/zorbel")};
+        QTest::newRow("package, run by root") << "/usr/bin" << usrShare << true << ProgramFolder::Installed;
+        QTest::newRow("package, run by a person") << "/usr/bin" << usrShare << false << ProgramFolder::Installed;
+        QTest::newRow("prefix, trailing slash") << "/opt/z/bin/" << optShare << true << ProgramFolder::Installed;
+        QTest::newRow("bin/ without share/zorbel/") << "/users/p/bin" << usrShare << true << ProgramFolder::Portable;
+        QTest::newRow("share/zorbel/ of another prefix") << "/opt/z/bin" << usrShare << false << ProgramFolder::PortableReadOnly;
+        QTest::newRow("portable folder") << "/users/p/Zorbel" << QStringList{} << true << ProgramFolder::Portable;
+        QTest::newRow("read-only folder") << "/opt/zorbel" << QStringList{} << false << ProgramFolder::PortableReadOnly;
+        QTest::newRow("folder named share/zorbel beside, not bin") << "/opt/z/app" << optShare << true << ProgramFolder::Portable;
+    }
+    void folderKind()
+    {
+        QFETCH(QString, appDir);
+        QFETCH(QStringList, folders);
+        QFETCH(bool, writable);
+        QFETCH(ProgramFolder, kind);
+        const QSet<QString> dirs(folders.begin(), folders.end());
+        QCOMPARE(programFolder(appDir, [&](const QString &p) { return dirs.contains(p); }, writable),
+                 kind);
+    }
+
     void paths_data()
     {
-        QTest::addColumn<bool>("writable");
+        QTest::addColumn<ProgramFolder>("folder");
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("readPath");
         QTest::addColumn<QString>("writePath");
         const QString beside = QStringLiteral("/opt/z/zorbel.ini");
         const QString own = QStringLiteral("/users/p/.config/zorbel/zorbel.ini");
-        QTest::newRow("portable") << true << QStringList{own} << beside << beside;
-        QTest::newRow("read-only, nothing yet") << false << QStringList{} << beside << own;
-        QTest::newRow("read-only, seed beside") << false << QStringList{beside} << beside << own;
-        QTest::newRow("read-only, own file") << false << QStringList{beside, own} << own << own;
+        QTest::newRow("portable") << ProgramFolder::Portable << QStringList{own} << beside << beside;
+        QTest::newRow("read-only, nothing yet") << ProgramFolder::PortableReadOnly << QStringList{} << beside << own;
+        QTest::newRow("read-only, seed beside") << ProgramFolder::PortableReadOnly << QStringList{beside} << beside << own;
+        QTest::newRow("read-only, own file") << ProgramFolder::PortableReadOnly << QStringList{beside, own} << own << own;
+        // Files someone left in bin/ (root's, before) are nobody's seed.
+        QTest::newRow("installed, file beside") << ProgramFolder::Installed << QStringList{beside} << own << own;
+        QTest::newRow("installed, nothing yet") << ProgramFolder::Installed << QStringList{} << own << own;
     }
     void paths()
     {
-        QFETCH(bool, writable);
+        QFETCH(ProgramFolder, folder);
         QFETCH(QStringList, existing);
         QFETCH(QString, readPath);
         QFETCH(QString, writePath);
         const QSet<QString> files(existing.begin(), existing.end());
         const StateFilePaths p =
-            stateFilePaths(QStringLiteral("/opt/z/zorbel.ini"), writable,
+            stateFilePaths(QStringLiteral("/opt/z/zorbel.ini"), folder,
                            QStringLiteral("/users/p/.config/zorbel"),
                            [&](const QString &path) { return files.contains(path); });
         QCOMPARE(p.readPath, readPath);
@@ -58,7 +91,7 @@ private slots:
     void nameFollowsTheExecutable()
     {
         const StateFilePaths p = stateFilePaths(
-            QStringLiteral("/usr/bin/other.dfo"), false, QStringLiteral("/c/zorbel"),
+            QStringLiteral("/usr/bin/other.dfo"), ProgramFolder::Installed, QStringLiteral("/c/zorbel"),
             [](const QString &) { return false; });
         QCOMPARE(p.writePath, QStringLiteral("/c/zorbel/other.dfo"));
     }

@@ -1,6 +1,8 @@
 # The Debian package: built from a copy of the checkout, checked with lintian, unpacked
 # into a root of its own, its layout checked there, and the unpacked program run from there
-# under Xvfb. ZORBEL_DEB names a package already built, to check it without building again.
+# under Xvfb. Run as root, it then installs the package with apt, runs it as root and as an
+# ordinary user, and purges it again. ZORBEL_DEB names a package already built, to check
+# it without building again.
 source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -91,3 +93,61 @@ pass "F1 opens the manual in share/zorbel/"
 close_app || fail "zorbel did not end at the close"
 [[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
 pass "closed with exit code 0"
+
+# Installed with apt, as a person installs it: run once as root, then as an ordinary user.
+# Root's state goes to root's own folder, not into /usr/bin; the user sees nothing of it;
+# purge leaves nothing in /usr/bin. This needs root and a machine without zorbel; the
+# package is purged again, whatever happens, so the machine is left as it was found.
+if [[ "$(id -u)" != 0 ]]; then
+  pass "not root: the apt install is not tried"
+  exit 0
+fi
+dpkg-query -W -f '${Status}' zorbel 2>/dev/null | grep -q ' installed$' && fail "zorbel is installed already"
+installed_packages() { dpkg-query -W -f '${Package} ${Version} ${Status}\n' | sort; }
+packages_before=$(installed_packages)
+# What apt would install besides zorbel: the package's dependencies are all present here
+# (scripts/setup.sh), so anything else would change the machine beyond the purge's reach.
+extra=$(apt-get install --simulate --no-install-recommends "$deb" 2>/dev/null | sed -n 's/^Inst \([^ ]*\).*/\1/p' | grep -vx zorbel || true)
+[[ -z "$extra" ]] || fail "installing the package would also install: $extra"
+
+purge_package() {
+  if dpkg-query -W -f '${Status}' zorbel 2>/dev/null | grep -q ' installed$\| config-files$'; then
+    apt-get purge -y zorbel >>"$E2E_DIR/apt.log" 2>&1 || echo "apt-get purge zorbel failed" >&2
+  fi
+}
+trap 'purge_package; cleanup' EXIT
+apt-get install -y --no-install-recommends "$deb" >"$E2E_DIR/apt.log" 2>&1 ||
+  { cat "$E2E_DIR/apt.log" >&2; fail "apt-get install of the package failed"; }
+pass "installed with apt"
+
+# Root, with a home of the test's own, types a line and closes.
+unset XDG_CONFIG_HOME
+mkdir -m 0700 "$E2E_DIR/roothome"
+APP_AS=(env -u XDG_RUNTIME_DIR HOME="$E2E_DIR/roothome")
+APP_HOME=/usr/bin
+start_app
+type_text "root only"
+close_app || fail "zorbel did not end at root's close"
+[[ "$APP_EXIT" == 0 ]] || fail "root's run: exit code $APP_EXIT: $(cat "$E2E_DIR/stderr")"
+root_own="$E2E_DIR/roothome/.config/zorbel"
+[[ "$("$DFOTOOL" dump "$root_own/zorbel.dfo" | sed -n 's/^line=//p')" == "root only" ]] ||
+  fail "root's text is not in root's folder: $(ls -la "$root_own" 2>&1)"
+[[ -z "$(ls /usr/bin/zorbel.* 2>/dev/null)" ]] || fail "root's run wrote into /usr/bin: $(ls /usr/bin/zorbel.*)"
+pass "root's state is in root's own folder, none in /usr/bin"
+
+# An ordinary user starts from nothing and keeps their own state.
+make_home userhome 65534
+run_as_user 65534 userhome
+start_app
+close_app || fail "zorbel did not end at the user's close"
+[[ "$APP_EXIT" == 0 ]] || fail "the user's run: exit code $APP_EXIT: $(cat "$E2E_DIR/stderr")"
+user_own="$E2E_DIR/userhome/.config/zorbel"
+[[ -s "$user_own/zorbel.dfo" ]] || fail "no state in the user's folder: $(ls -la "$user_own" 2>&1)"
+[[ -z "$("$DFOTOOL" dump "$user_own/zorbel.dfo" | sed -n 's/^line=//p')" ]] || fail "the user got root's text"
+pass "an ordinary user sees nothing of root's text"
+
+apt-get purge -y zorbel >>"$E2E_DIR/apt.log" 2>&1 || { cat "$E2E_DIR/apt.log" >&2; fail "apt-get purge failed"; }
+[[ -z "$(ls -d /usr/bin/zorbel* /usr/share/zorbel 2>/dev/null)" ]] ||
+  fail "purge left: $(ls -d /usr/bin/zorbel* /usr/share/zorbel 2>/dev/null)"
+[[ "$(installed_packages)" == "$packages_before" ]] || fail "the machine's packages differ after the purge"
+pass "purge leaves nothing in /usr/bin, and the machine's packages as they were"

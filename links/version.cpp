@@ -1,0 +1,6 @@
+#include "links/version.h"
+
+QString programVersion()
+{
+    return QStringLiteral(ZORBEL_VERSION);
+}
