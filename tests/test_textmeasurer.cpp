@@ -2,11 +2,9 @@
 #include "platform/fontrecord.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <QTest>
-#include <QTextLayout>
-#include <cmath>
+
+#include "drawnline.h"
 
 Q_DECLARE_METATYPE(FontRecord)
 
@@ -17,45 +15,6 @@ FontRecord styled(const char *face, int size, int style)
     font.setSize(size);
     font.style = style;
     return font;
-}
-
-// The line's box and how far its ink passes it on each side, found by drawing the whole
-// line at once into one image with room all around, its origin on a whole pixel.
-struct DrawnLine
-{
-    QSize box;
-    QMargins overhang;
-};
-
-DrawnLine drawnWhole(const QFont &font, const QString &line)
-{
-    QTextLayout layout(line, font);
-    const QTextLine laidOut = TextMeasurer::layOutLine(layout);
-    const QSize box(int(std::ceil(laidOut.naturalTextWidth())), int(std::ceil(laidOut.height())));
-    const int room = 2 * box.height();
-    QImage image(box.width() + 2 * room, box.height() + 2 * room, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    layout.draw(&painter, QPointF(room, room));
-    painter.end();
-    int left = image.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (row[x] != qRgb(255, 255, 255)) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-                top = top < 0 ? y : top;
-                bottom = y;
-            }
-        }
-    }
-    const QRect ink = top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom)).translated(-room, -room);
-    if (ink.isNull())
-        return {box, {}};
-    return {box, QMargins(qMax(0, -ink.left()), qMax(0, -ink.top()), qMax(0, ink.right() + 1 - box.width()),
-                          qMax(0, ink.bottom() + 1 - box.height()))};
 }
 } // namespace
 
@@ -90,7 +49,7 @@ private slots:
         const QFont qfont = font.toQFont();
         const DrawnLine drawn = drawnWhole(qfont, line);
         QCOMPARE(TextMeasurer::inkOverhang(qfont, line), drawn.overhang);
-        QCOMPARE(TextMeasurer::measure(qfont, line), drawn.box.grownBy(drawn.overhang));
+        QCOMPARE(TextMeasurer::measure(qfont, line), drawn.extent());
     }
 
 };
