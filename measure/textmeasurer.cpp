@@ -103,8 +103,8 @@ QList<QGlyphRun> partsWithin(const QList<PlacedGlyphs> &placed, const QRectF &ar
 // moves the outline by a fraction of a pixel (QFontEngineFT::loadGlyph sets it, lockFace
 // does not reset it). Loading one glyph's metrics in a fresh copy of the font sets it back to
 // no offset, so what is drawn here does not depend on what was drawn before. No test shows
-// it today: five faces in three styles at 70 to 200 pixels, each measured after the same
-// face drew at 20 pixels from quarter-pixel offsets, measured alike without it. It would
+// it today: five faces in three styles at 70 to 200 pt, each measured after the same face
+// drew at 20 pt from quarter-pixel offsets, measured alike without it. It would
 // show where Qt places cached glyphs at sub-pixel offsets that FreeType's hinting keeps,
 // as a large glyph's ink one pixel off after a small one at a fractional position.
 void settleFace(const QGlyphRun &part)
