@@ -21,34 +21,49 @@ constexpr int kStripWidth = 2048;
 // Ink is looked for this far around the line's box at most.
 constexpr int kLargestReach = 4096;
 
-// The line's glyphs, with a rectangle around each that holds its ink: the glyph's box (whole
-// pixels, a synthetic slant and bold included) grown by `grow` for hinting, the antialiased
-// edge and a box that comes upright for a slanted glyph. A line drawn with an underline,
-// overline or strikeout reaches over the line's height along its glyphs too.
+// The line's glyphs, with a rectangle around each that holds its ink: the glyph's box grown
+// by `grow` for hinting and the antialiased edge, and by what a synthetic slant and bold draw
+// past it. A line drawn with an underline, overline or strikeout reaches over the line's
+// height along its glyphs too.
 struct PlacedGlyphs
 {
     QGlyphRun run;
     QList<QRectF> reach;
 };
 
+// How far a glyph's ink may pass its box (the font engine's, QRawFont::boundingRect) on each
+// side, besides hinting. A synthetic slant leans the outline by 0.21 of its height above or
+// below the baseline (FT_GlyphSlot_Oblique's shear, 0x366A / 0x10000); 0.375 is allowed, and
+// a real italic face's box holds its own slant anyway. FreeType's emboldening
+// (FT_GlyphSlot_Embolden, which QFontEngineFT applies to a face with no bold of its own)
+// grows the outline by a 24th of its pixel size, a sharp corner somewhat more: a 12th is
+// allowed. Both scale with the size, so they hold at every size and pixel density; ink
+// past them at the canvas's edge is looked for again further out.
+QMarginsF inkPastBox(const QRawFont &font, const QRectF &box)
+{
+    const qreal sideways = font.style() != QFont::StyleNormal
+        ? 0.375 * qMax(std::abs(box.top()), std::abs(box.bottom())) : 0;
+    const qreal bolder = font.weight() > QFont::Medium ? font.pixelSize() / 12 : 0;
+    return QMarginsF(sideways + bolder, bolder, sideways + bolder, bolder);
+}
+
 QList<PlacedGlyphs> placedGlyphs(const QTextLine &line, qreal grow)
 {
     const QRectF lineBox(0, 0, line.naturalTextWidth(), line.height());
+    const QMarginsF hinting(grow, grow, grow, grow);
     QList<PlacedGlyphs> placed;
     for (const QGlyphRun &run : line.glyphRuns()) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        const bool slanted = font.style() != QFont::StyleNormal;
         const bool decorated = run.underline() || run.overline() || run.strikeOut();
         PlacedGlyphs p{run, {}};
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const QRectF box = font.boundingRect(glyphs[i]);
-            const qreal sideways = slanted ? 0.375 * qMax(std::abs(box.top()), std::abs(box.bottom())) : 0;
-            QRectF reach = box.translated(positions[i]).adjusted(-grow - sideways, -grow, grow + sideways, grow);
+            QRectF reach = box.translated(positions[i]) + inkPastBox(font, box) + hinting;
             if (decorated) {
                 const QRectF along(positions[i].x(), lineBox.top(), lineBox.height(), lineBox.height());
-                reach |= along.adjusted(-grow, -grow, grow, grow);
+                reach |= along + hinting;
             }
             p.reach.append(reach);
         }
@@ -87,7 +102,11 @@ QList<QGlyphRun> partsWithin(const QList<PlacedGlyphs> &placed, const QRectF &ar
 // that includes the sub-pixel offset of the last glyph rendered from it, at any size, which
 // moves the outline by a fraction of a pixel (QFontEngineFT::loadGlyph sets it, lockFace
 // does not reset it). Loading one glyph's metrics in a fresh copy of the font sets it back to
-// no offset, so what is drawn here does not depend on what was drawn before.
+// no offset, so what is drawn here does not depend on what was drawn before. No test shows
+// it today: five faces in three styles at 70 to 200 pt, each measured after the same face
+// drew at 20 pt from quarter-pixel offsets, measured alike without it. It would
+// show where Qt places cached glyphs at sub-pixel offsets that FreeType's hinting keeps,
+// as a large glyph's ink one pixel off after a small one at a fractional position.
 void settleFace(const QGlyphRun &part)
 {
     // Qt's glyph cache takes glyphs up to 64 pixels, unless told otherwise.
@@ -99,30 +118,61 @@ void settleFace(const QGlyphRun &part)
     fresh.boundingRect(part.glyphIndexes().constFirst());
 }
 
-// The pixels of `area` (in the line's coordinates) that the glyphs colour, drawn black on
-// white as the text box draws them, the line's origin on a whole pixel.
-QRect inkWithin(const QList<QGlyphRun> &parts, const QRect &area)
+// One axis of `nearestPart`: pixels [from, to] of the box, within two of the area [start, end].
+std::pair<int, int> nearestSpan(int from, int to, int start, int end)
 {
-    QImage image(area.size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setPen(Qt::black);
-        for (const QGlyphRun &part : parts) {
-            settleFace(part);
-            painter.drawGlyphRun(QPointF(-area.left(), -area.top()), part);
+    if (to <= start)
+        return {qMax(from, to - 1), to};
+    if (from >= end)
+        return {from, qMin(to, from + 1)};
+    return {qMax(from, start), qMin(to, end)};
+}
+
+// The pixels of a glyph's box nearest to `area`, two deep where the box has them.
+QRect nearestPart(const QRect &box, const QRect &area)
+{
+    const auto [left, right] = nearestSpan(box.left(), box.right(), area.left(), area.right());
+    const auto [top, bottom] = nearestSpan(box.top(), box.bottom(), area.top(), area.bottom());
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// What is drawn to find the ink within `area`: the area, reaching into every glyph's box.
+// Qt's raster engine leaves out of a run drawn as outlines (larger than its glyph cache takes)
+// the glyphs at either end whose box lies wholly outside the image (visibleGlyphRange in
+// QRasterPaintEngine::drawStaticTextItem). That box is the font engine's boundingBox, which
+// QRawFont::boundingRect gives, and for QFontEngineFT it holds the emboldening but not a
+// synthetic slant: the ink a slanted glyph draws past its box would be lost. The image
+// overlaps each box by two pixels, past the rounding of positions to 1/64 pixel, so no
+// glyph is left out; only the pixels of `area` are counted.
+QRect drawnArea(const QList<QGlyphRun> &parts, const QRect &area)
+{
+    QRect drawn = area;
+    for (const QGlyphRun &part : parts) {
+        const QRawFont font = part.rawFont();
+        const QList<quint32> glyphs = part.glyphIndexes();
+        const QList<QPointF> positions = part.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            if (!box.isEmpty())
+                drawn |= nearestPart(box.translated(positions[i]).toAlignedRect(), area);
         }
     }
+    return drawn;
+}
+
+// The pixels within `area` of the image that are not white, in the image's coordinates.
+QRect inkIn(const QImage &image, const QRect &area)
+{
     const QRgb white = qRgb(255, 255, 255);
-    int left = image.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    int left = area.right() + 1, right = -1, top = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        int first = 0;
-        while (first < image.width() && row[first] == white)
+        int first = area.left();
+        while (first <= area.right() && row[first] == white)
             ++first;
-        if (first == image.width())
+        if (first > area.right())
             continue;
-        int last = image.width() - 1;
+        int last = area.right();
         while (row[last] == white)
             --last;
         left = qMin(left, first);
@@ -132,7 +182,26 @@ QRect inkWithin(const QList<QGlyphRun> &parts, const QRect &area)
     }
     if (top < 0)
         return QRect();
-    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The pixels of `area` (in the line's coordinates) that the glyphs colour, drawn black on
+// white as the text box draws them, the line's origin on a whole pixel.
+QRect inkWithin(const QList<QGlyphRun> &parts, const QRect &area)
+{
+    const QRect drawn = drawnArea(parts, area);
+    QImage image(drawn.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        for (const QGlyphRun &part : parts) {
+            settleFace(part);
+            painter.drawGlyphRun(QPointF(-drawn.left(), -drawn.top()), part);
+        }
+    }
+    const QRect ink = inkIn(image, area.translated(-drawn.topLeft()));
+    return ink.isNull() ? ink : ink.translated(drawn.topLeft());
 }
 
 // Where the ink may lie: the line's box and every glyph's reach, no further than

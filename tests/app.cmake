@@ -1,6 +1,6 @@
 zorbel_test(test_fitsearch SOURCES test_fitsearch.cpp LIBS zorbel_fit LABELS unit)
 zorbel_test(test_shortcut SOURCES test_shortcut.cpp LIBS zorbel_platform LABELS unit)
-zorbel_test(test_fitmaxfont SOURCES test_fitmaxfont.cpp LIBS zorbel_app LABELS widget)
+zorbel_test(test_fitmaxfont SOURCES test_fitmaxfont.cpp drawnline.h LIBS zorbel_app LABELS widget)
 zorbel_test(test_tfrm_main SOURCES test_tfrm_main.cpp stubopener.h LIBS zorbel_app LABELS widget)
 zorbel_test(test_keyrouter SOURCES test_keyrouter.cpp LIBS zorbel_app LABELS widget)
 zorbel_test(test_apphint SOURCES test_apphint.cpp LIBS zorbel_app LABELS widget)

@@ -6,3 +6,4 @@ zorbel_test(test_extentforecast SOURCES test_extentforecast.cpp LIBS zorbel_fit 
 set_property(TEST test_extentforecast APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=3600000")
 set_tests_properties(test_extentforecast PROPERTIES TIMEOUT 3600)
 zorbel_test(test_emojiruns SOURCES test_emojiruns.cpp LIBS zorbel_measure LABELS widget)
+zorbel_test(test_textmeasurer SOURCES test_textmeasurer.cpp drawnline.h LIBS zorbel_measure LABELS widget)

@@ -1,6 +1,8 @@
 #include "app/tfrm_main.h"
+#include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
 #include "measure/textmeasurer.h"
+#include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
 
 #include "platform/errorbox.h"
@@ -8,11 +10,14 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <cmath>
+
+#include "drawnline.h"
 
 Q_DECLARE_METATYPE(FontRecord)
 
@@ -403,6 +408,43 @@ private slots:
             QCOMPARE(ink.left(), TTntMemo::kInset);
         if (overhang.top() > 0)
             QCOMPARE(ink.top(), TTntMemo::kInset);
+    }
+
+    // A slanted line fitted near 160 pt and over: the ink its last glyph draws past the line's end
+    // counts, so the fit is the largest size at which the line drawn whole fits.
+    void largeSlantedLineFitsAsDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<FontRecord>("font");
+        QTest::addColumn<QSize>("box");
+        const QString boxFace = QStringLiteral("ＭＳ Ｐ明朝");
+        QTest::newRow("italic") << "AWjgy日本W" << styled(boxFace, fsItalic) << QSize(1322, 700);
+        QTest::newRow("bold italic") << "AWjgy日本W" << styled(boxFace, fsBold | fsItalic) << QSize(1322, 700);
+        QTest::newRow("italic, a shorter line") << "AWjgy日W" << styled(boxFace, fsItalic) << QSize(1270, 700);
+    }
+    void largeSlantedLineFitsAsDrawnWhole()
+    {
+        QFETCH(QString, line);
+        QFETCH(FontRecord, font);
+        QFETCH(QSize, box);
+        TTntMemo memo;
+        TTntLabel label;
+        QLabel panel;
+        memo.resize(box);
+        QCOMPARE(memo.size(), box);
+        memo.setFontRecord(font);
+        memo.setText(line);
+        FitMaxFont(memo, label, panel);
+        const int size = memo.fontRecord().size();
+        QVERIFY2(size > 150, qPrintable(QStringLiteral("fitted %1").arg(size))); // where the slant counts
+        const auto fitsDrawnWhole = [&](int n) {
+            FontRecord f = font;
+            f.setSize(n);
+            const QSize e = drawnWhole(f.toQFont(), line).extent();
+            return e.width() < box.width() - kFitMargin && e.height() < box.height() - kFitMargin;
+        };
+        QVERIFY2(fitsDrawnWhole(size), qPrintable(QStringLiteral("fitted %1, which drawn whole does not fit").arg(size)));
+        QVERIFY2(!fitsDrawnWhole(size + 1), qPrintable(QStringLiteral("%1 fits too").arg(size + 1)));
     }
 };
 
