@@ -330,23 +330,27 @@ bool usesLinearAdvances(const QRawFont &font, QList<quint32> glyphs)
 }
 
 // Every font drawing the laid-out line, and the line's own font whose metrics count even where
-// it draws nothing, places glyphs as the bounds assume.
+// it draws nothing, each with the glyphs it draws.
+QList<QPair<QRawFont, QList<quint32>>> fontsOf(const QTextLine &line, const QFont &font)
+{
+    QList<QPair<QRawFont, QList<quint32>>> fonts{{QRawFont::fromFont(font), {}}};
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const auto it = std::find_if(fonts.begin(), fonts.end(),
+                                     [&](const auto &f) { return f.first == run.rawFont(); });
+        if (it == fonts.end())
+            fonts.append({run.rawFont(), run.glyphIndexes()});
+        else
+            it->second += run.glyphIndexes();
+    }
+    return fonts;
+}
+
+// Every font drawing the line places glyphs as the bounds assume.
 bool laysOutLinearly(const QTextLine &line, const QFont &font, int reference)
 {
-    QList<QRawFont> fonts{QRawFont::fromFont(font)};
-    QList<QList<quint32>> glyphs{{}};
-    for (const QGlyphRun &run : line.glyphRuns()) {
-        const qsizetype at = fonts.indexOf(run.rawFont());
-        if (at < 0) {
-            fonts.append(run.rawFont());
-            glyphs.append(run.glyphIndexes());
-        } else {
-            glyphs[at] += run.glyphIndexes();
-        }
-    }
-    for (qsizetype i = 0; i < fonts.size(); ++i) {
-        if (!fonts[i].isValid() || !placesInScaledUnits(fonts[i], reference)
-            || familyHasBitmapFonts(fonts[i].familyName()) || !usesLinearAdvances(fonts[i], glyphs[i]))
+    for (const auto &[raw, glyphs] : fontsOf(line, font)) {
+        if (!raw.isValid() || !placesInScaledUnits(raw, reference)
+            || familyHasBitmapFonts(raw.familyName()) || !usesLinearAdvances(raw, glyphs))
             return false;
     }
     return true;
@@ -482,11 +486,12 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 //    strikes or colour bitmaps, has bitmap fonts of its family name beside it, takes its line
 //    metrics from FreeType's whole pixels, or has tables that place glyphs per size
 //    (placesInScaledUnits and familyHasBitmapFonts);
-//  - its hinting is neither slight nor none, at the reference size or at 1 pixel: Qt then
-//    rounds every advance to a whole pixel the face's hinting has moved, which nothing bounds.
-//    Fontconfig settles hinting per size; a rule that switches it at some size shows at one
-//    end or the other, which is what users write. One that switches it only between two
-//    sizes inside the range would not show, and is not looked for;
+//  - its hinting is neither slight nor none at the reference size: Qt then rounds every
+//    advance to a whole pixel the face's hinting has moved, which nothing bounds.
+// Fontconfig settles hinting, antialiasing and the rest per size (a rule may test the pixel
+// size), so at() asks it at every size it bounds, as Qt asks (RenderSettings), and bounds only
+// sizes where every font of the line is drawn as at the reference size; the rest are measured.
+// At 1 pixel, when drawn so, the line is laid out once more to see it placed as assumed.
 //  - the line is too long to lay out at a size above the largest a fit tries;
 //  - the last character has no glyph to tell its overhang by.
 std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const QString &line)
@@ -503,10 +508,17 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     if (!(laidOut.naturalTextWidth() < kWidestReference) || !laysOutLinearly(laidOut, referenceFont, reference))
         return std::nullopt;
 
-    const QFont smallest = fontAt(face, 1);
-    QTextLayout small(line, smallest);
-    if (!laysOutLinearly(TextMeasurer::layOutLine(small), smallest, reference))
-        return std::nullopt;
+    ExtentForecast forecast;
+    for (const auto &font : fontsOf(laidOut, referenceFont)) {
+        const RenderSettings settings(font.first);
+        forecast.m_faces.append({settings, settings.at(reference)});
+    }
+    if (forecast.renderedAsReference(1)) {
+        const QFont smallest = fontAt(face, 1);
+        QTextLayout small(line, smallest);
+        if (!laysOutLinearly(TextMeasurer::layOutLine(small), smallest, reference))
+            return std::nullopt;
+    }
 
     const std::optional<Overhang> overhang = lastGlyphOverhang(laidOut, line);
     if (!overhang)
@@ -516,7 +528,6 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     for (const QGlyphRun &run : laidOut.glyphRuns())
         glyphs += run.glyphIndexes().size();
 
-    ExtentForecast forecast;
     forecast.m_reference = reference;
     forecast.m_advance = laidOut.horizontalAdvance();
     forecast.m_height = laidOut.ascent() + laidOut.descent() + qMax(qreal(0), laidOut.leading());
@@ -538,7 +549,7 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
 
 std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
 {
-    if (pixelSize < 1 || pixelSize > m_reference)
+    if (pixelSize < 1 || pixelSize > m_reference || !renderedAsReference(pixelSize))
         return std::nullopt;
     const qreal scale = qreal(pixelSize) / m_reference;
     const qreal twice = 1 + scale; // an error at this size and one at the reference, scaled
@@ -560,6 +571,12 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
         QSize(up(advance + advanceSlack + overhangMost), up(height + heightSlack)),
     };
     return m_inked ? withInk(box, pixelSize) : box;
+}
+
+bool ExtentForecast::renderedAsReference(int pixelSize) const
+{
+    return std::all_of(m_faces.begin(), m_faces.end(),
+                       [pixelSize](const Face &f) { return f.settings.at(pixelSize) == f.atReference; });
 }
 
 // The box grown by the ink outside it, as the measurement does: the ink's edges at this size

@@ -300,8 +300,8 @@ private slots:
         QCOMPARE(gposPlacesBySize(gpos), bySize);
     }
 
-    // Fontconfig settles hinting and antialiasing per engine, so per size: full hinting at
-    // any end of the range ends the forecast, and where one is made it holds.
+    // Fontconfig settles hinting and antialiasing per engine, so per size: full hinting at the
+    // reference size ends the forecast, and where one is made it holds.
     void fontconfigSettings_data()
     {
         QTest::addColumn<QString>("config");
@@ -312,8 +312,13 @@ private slots:
         const QString mixed = QStringLiteral("Wolf fjord AV To 見出し");
         QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds";
         QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "none";
+        // Sizes drawn otherwise than the reference size are measured, and the rest bounded.
         QTest::newRow("full hinting below 12 pixels")
-            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "none";
+            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "holds";
+        QTest::newRow("full hinting from 10 to 20 pixels")
+            << "full-hinting-10-to-20px.conf" << "DejaVu Serif" << mixed << "holds";
+        QTest::newRow("full hinting from 10 to 20 pixels, the box's face")
+            << "full-hinting-10-to-20px.conf" << "IPAPMincho" << "Zorbel" << "holds";
         QTest::newRow("full hinting above 100 pixels")
             << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "none";
         QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds";
