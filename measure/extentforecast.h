@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTextLine>
 #include <optional>
 
 // Bounds on the extent of one line at any pixel size up to a large one, taken from a single
@@ -30,6 +31,7 @@ private:
     ExtentBounds withInk(const ExtentBounds &box, int pixelSize) const;
     // Fontconfig has every font of the line drawn at this size as at the reference size.
     bool renderedAsReference(int pixelSize) const;
+    void allowForStrikes(const QTextLine &line);
 
     int m_reference = 0;       // the pixel size the line was laid out at
     qreal m_advance = 0;       // the line's advance there, glyph after glyph
@@ -47,6 +49,13 @@ private:
     qreal m_inkBottom = 0;
     qreal m_inkSlant = 0;    // how far a slant may move the ink sideways either way there
     bool m_emboldened = false; // the face may be emboldened by Qt at small sizes
+    int m_fallbackMarks = 0;   // the most marks on one base placed by HarfBuzz's fallback
+    // Colour strikes Qt scales: their own sizes, which are not bounded, and what their
+    // rounded scale adds to the advances, the height and each edge of a glyph's box.
+    QList<int> m_strikes;
+    qreal m_strikeAdvance = 0;
+    qreal m_strikeHeight = 0;
+    qreal m_strikeEdge = 0;
     // Each font drawing the line, and how fontconfig has it drawn at the reference size: a
     // size where that differs is not bounded.
     struct Face

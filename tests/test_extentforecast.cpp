@@ -74,6 +74,9 @@ const struct
     {"stacked marks", "DejaVu Sans", "ẶǺỞỆ"},
     {"Thai marks", "Garuda", "ปู่ที่นี่ฟ้า"},
     {"combining marks", "DejaVu Sans", "q\u0323\u0324x\u0301\u0302\u0303"},
+    // No GPOS: HarfBuzz stacks the marks from hinted, whole-pixel glyph extents.
+    {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐ明朝", "a\u0301\u0302\u0303\u0304\u0308"},
+    {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐゴシック", "a\u0301\u0302\u0303\u0304\u0308"},
 };
 
 FontRecord faceRecord(const QString &face, int style = 0)
@@ -241,9 +244,10 @@ private slots:
         QTest::newRow("outline face") << "IPAPGothic" << "Zorbel" << "IPAPGothic" << true;
         QTest::newRow("tab: stops at whole pixels") << "IPAPGothic" << "a\tb" << "IPAPGothic" << false;
         QTest::newRow("inline object") << "IPAPGothic" << "a\uFFFCb" << "IPAPGothic" << false;
+        // One colour strike, which Qt scales to every size but its own.
         QTest::newRow("colour bitmap fallback for a missing glyph")
-            << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << false;
-        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << false;
+            << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << true;
+        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << true;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
         QTest::newRow("Type 1 face: line height in whole pixels")
             << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
