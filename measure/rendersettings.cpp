@@ -3,15 +3,18 @@
 #include <QFont>
 #include <QHash>
 #include <fontconfig/fontconfig.h>
+#include <memory>
 
 namespace {
 // Faces times sizes; each answer is a number.
 constexpr qsizetype kMaxAnswers = 1 << 16;
 
+// The face as fontconfig lists it, before any rule for drawing it has run, and the request
+// Qt makes for it (family, file and index) without a size.
 struct Face
 {
-    QByteArray file;
-    int index = 0;
+    std::shared_ptr<FcPattern> font;
+    std::shared_ptr<FcPattern> request;
 };
 
 QHash<QString, Face> &faces()
@@ -31,25 +34,51 @@ QString faceKey(const QString &family, int weight, bool italic)
     return family + u'\n' + QString::number(weight) + (italic ? u'i' : u'r');
 }
 
-// The file Qt draws the face from, which it names to fontconfig beside the family.
-Face fileOf(const QString &family, int weight, bool italic)
+std::shared_ptr<FcPattern> owned(FcPattern *pattern)
 {
+    return std::shared_ptr<FcPattern>(pattern, [](FcPattern *p) {
+        if (p)
+            FcPatternDestroy(p);
+    });
+}
+
+// The font fontconfig matches to the face, as it lists it: the one FcFontMatch would prepare.
+// Matching takes as long as there are fonts, so it is done once per face; the rules that say
+// how to draw it run per size, on that font (FcFontRenderPrepare, as FcFontMatch ends).
+Face faceOf(const QString &family, int weight, bool italic)
+{
+    const QByteArray name = family.toUtf8();
     FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
     FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
     Face face;
-    if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8 *file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            face.file = reinterpret_cast<const char *>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
-        FcPatternDestroy(match);
-    }
+    FcFontSet *sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     FcPatternDestroy(pattern);
+    if (!sorted)
+        return face;
+    if (sorted->nfont > 0) {
+        FcPattern *font = sorted->fonts[0];
+        FcPatternReference(font);
+        face.font = owned(font);
+        FcPattern *request = FcPatternCreate();
+        FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+        FcChar8 *file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternAddString(request, FC_FILE, file);
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            FcPatternAddInteger(request, FC_INDEX, index);
+        }
+        FcPatternAddDouble(request, FC_PIXEL_SIZE, 1);
+        FcConfigSubstitute(nullptr, request, FcMatchPattern);
+        FcPatternDel(request, FC_PIXEL_SIZE);
+        face.request = owned(request);
+    }
+    FcFontSetDestroy(sorted);
     return face;
 }
 
@@ -66,21 +95,19 @@ quint32 valueOf(FcPattern *match, const char *object, bool isBool, int bits)
 }
 
 // Asked as Qt asks when it sets up a font engine: the family, the file and face index, the
-// pixel size; substituted and matched; then read what Qt reads from the match.
-quint32 ask(const QString &family, const Face &face, int pixelSize)
+// pixel size; substituted, then the rules for drawing the matched font run (target "font",
+// where fontconfig's own files and users set hinting by size); then read what Qt reads. The
+// request's own rules (target "pattern") are run once, at 1 pixel, not per size: they cost
+// most, and choose fonts rather than how one is drawn.
+quint32 ask(const Face &face, int pixelSize)
 {
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
-    if (!face.file.isEmpty()) {
-        FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(face.file.constData()));
-        FcPatternAddInteger(pattern, FC_INDEX, face.index);
-    }
+    if (!face.font)
+        return 0xffffffff; // no match: Qt keeps its own defaults, at every size alike
+    FcPattern *pattern = FcPatternDuplicate(face.request.get());
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    quint32 settings = 0xffffffff; // no match: Qt keeps its own defaults, at every size alike
-    if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
+    FcDefaultSubstitute(pattern); // the size in points, from the pixel size
+    quint32 settings = 0xffffffff;
+    if (FcPattern *match = FcFontRenderPrepare(nullptr, pattern, face.font.get())) {
         settings = valueOf(match, FC_HINTING, true, 2) | valueOf(match, FC_HINT_STYLE, false, 3) << 2
             | valueOf(match, FC_AUTOHINT, true, 2) << 5 | valueOf(match, FC_ANTIALIAS, true, 2) << 7
             | valueOf(match, FC_RGBA, false, 3) << 9 | valueOf(match, FC_LCD_FILTER, false, 3) << 12;
@@ -102,13 +129,13 @@ quint32 RenderSettings::at(int pixelSize) const
     auto &kept = answers();
     if (const auto it = kept.constFind({key, pixelSize}); it != kept.constEnd())
         return *it;
-    auto &files = faces();
-    auto file = files.constFind(key);
-    if (file == files.constEnd())
-        file = files.insert(key, fileOf(m_family, m_weight, m_italic));
+    auto &known = faces();
+    auto face = known.constFind(key);
+    if (face == known.constEnd())
+        face = known.insert(key, faceOf(m_family, m_weight, m_italic));
     if (kept.size() >= kMaxAnswers)
         kept.clear();
-    return *kept.insert({key, pixelSize}, ask(m_family, *file, pixelSize));
+    return *kept.insert({key, pixelSize}, ask(*face, pixelSize));
 }
 
 void RenderSettings::forget()
