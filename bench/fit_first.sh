@@ -29,11 +29,11 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # compare NAME LINE [FONTCONFIG_FILE]
 compare() {
-  local name=$1 line=$2 config=${3:-${FONTCONFIG_FILE:-}}
+  local name=$1 line=$2 config=${3:-}
   local fits=() plains=() fit_out plain_out
   for ((i = 0; i < runs; i++)); do
-    fit_out=$(FONTCONFIG_FILE=$config "$bench" --first-fit-only --line "$line")
-    plain_out=$(FONTCONFIG_FILE=$config "$bench" --first-plain-only --line "$line")
+    fit_out=$(env ${config:+FONTCONFIG_FILE="$config"} "$bench" --first-fit-only --line "$line")
+    plain_out=$(env ${config:+FONTCONFIG_FILE="$config"} "$bench" --first-plain-only --line "$line")
     fits+=("$(ms <<<"$fit_out")")
     plains+=("$(ms <<<"$plain_out")")
   done
