@@ -637,7 +637,7 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     }
     forecast.m_emboldened = referenceFont.bold();
     forecast.m_fallbackMarks = marksStackedByFallback(laidOut, line);
-    forecast.allowForStrikes(laidOut);
+    forecast.allowForStrikes(laidOut, referenceFont);
     return forecast;
 }
 
@@ -671,8 +671,14 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
 // The allowances for glyphs of a colour strike Qt scales (see the top of this file), in
 // pixels at the reference size and at each other alike: (m + 2) / 64 for a value of m strike
 // pixels, m taken from the value at the reference size.
-void ExtentForecast::allowForStrikes(const QTextLine &line)
+void ExtentForecast::allowForStrikes(const QTextLine &line, const QFont &font)
 {
+    // The line's own font counts for the height even where it draws nothing.
+    const QRawFont own = QRawFont::fromFont(font);
+    if (const std::optional<int> strike = singleColourStrike(own)) {
+        m_strikes.append(*strike);
+        m_strikeHeight = (m_height * strikeDivisor(own, *strike) / m_reference + 2) / 64;
+    }
     for (const QGlyphRun &run : line.glyphRuns()) {
         const QRawFont font = run.rawFont();
         const std::optional<int> strike = singleColourStrike(font);

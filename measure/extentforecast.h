@@ -31,7 +31,7 @@ private:
     ExtentBounds withInk(const ExtentBounds &box, int pixelSize) const;
     // Fontconfig has every font of the line drawn at this size as at the reference size.
     bool renderedAsReference(int pixelSize) const;
-    void allowForStrikes(const QTextLine &line);
+    void allowForStrikes(const QTextLine &line, const QFont &font);
 
     int m_reference = 0;       // the pixel size the line was laid out at
     qreal m_advance = 0;       // the line's advance there, glyph after glyph
