@@ -152,7 +152,8 @@ private:
 // straight line, more than the height allowance here.
 bool drawsFromOutlines(const QRawFont &font)
 {
-    for (const char *tag : {"EBLC", "EBDT", "CBLC", "CBDT", "bloc", "bdat", "sbix"}) {
+    // The strikes' locations, which their data (megabytes, copied when asked for) needs.
+    for (const char *tag : {"EBLC", "CBLC", "bloc", "sbix"}) {
         if (!font.fontTable(tag).isEmpty())
             return false;
     }
@@ -163,13 +164,16 @@ bool drawsFromOutlines(const QRawFont &font)
 // for any other font. (CBLC: a 32-bit count at 4, then 48-byte size tables, ppemY at 45.)
 std::optional<int> singleColourStrike(const QRawFont &font)
 {
-    for (const char *tag : {"EBLC", "EBDT", "bloc", "bdat", "sbix", "glyf", "CFF ", "CFF2"}) {
+    // CBLC first: the outline tables may be megabytes, and are read only for a colour font.
+    const QByteArray cblcTable = font.fontTable("CBLC");
+    if (cblcTable.isEmpty())
+        return std::nullopt;
+    for (const char *tag : {"EBLC", "bloc", "sbix", "glyf", "CFF ", "CFF2"}) {
         if (!font.fontTable(tag).isEmpty())
             return std::nullopt;
     }
-    const QByteArray cblcTable = font.fontTable("CBLC");
     TableReader cblc(cblcTable);
-    if (font.fontTable("CBDT").isEmpty() || cblc.u32(4) != 1)
+    if (cblc.u32(4) != 1)
         return std::nullopt;
     const int ppem = int(cblc.u16(8 + 44) & 0xff);
     return cblc.ok() && ppem > 0 ? std::optional<int>(ppem) : std::nullopt;
