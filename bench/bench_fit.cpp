@@ -20,6 +20,7 @@
 //   build-bench/bench/bench_fit --first-fit-only   # the fresh-process figure alone
 //   build-bench/bench/bench_fit --first-plain-only # the plain loop, cold, alone
 //   bench/fit_first.sh build-bench 15              # the two above alternated, with medians
+// Both fresh-process figures fit "Zorbel", or the line given with --line TEXT.
 // Qt keeps a font's glyph source alive while any QFont holds it, and the measurer holds its
 // fonts; so within one process the plain loop below runs against warm fonts too, and the
 // cold comparison is the two fresh-process figures, or the faces new to the process.
@@ -251,9 +252,8 @@ bool everySizeFits(const QString &line)
 }
 
 // The first fit of this process: fonts known to the font system, nothing measured yet.
-void reportFirstFit()
+void reportFirstFit(const QString &text)
 {
-    const QString text = QStringLiteral("Zorbel");
     const auto window = hugeWindow(text);
     QElapsedTimer timer;
     const std::clock_t cpuStart = std::clock();
@@ -314,9 +314,8 @@ void reportNewFaceFits()
 }
 
 // The plain loop once, cold: run alone in a fresh process, before any font is held.
-void reportFirstPlainLoop()
+void reportFirstPlainLoop(const QString &text)
 {
-    const QString text = QStringLiteral("Zorbel");
     QElapsedTimer timer;
     timer.start();
     const int size = plainLoopFit(fontOf(kBoxFace), text, kHugeBox);
@@ -406,6 +405,21 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, cons
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// The value after `flag`, both taken out of the arguments; `otherwise` when it is not there.
+QString takeOption(int &argc, char **argv, const char *flag, const QString &otherwise)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0) {
+            const QString value = QString::fromUtf8(argv[i + 1]);
+            for (int k = i; k + 2 <= argc; ++k)
+                argv[k] = argv[k + 2];
+            argc -= 2;
+            return value;
+        }
+    }
+    return otherwise;
+}
+
 bool takeFlag(int &argc, char **argv, const char *flag)
 {
     for (int i = 1; i < argc; ++i) {
@@ -424,16 +438,17 @@ int main(int argc, char *argv[])
 {
     const bool firstFitOnly = takeFlag(argc, argv, "--first-fit-only");
     const bool firstPlainOnly = takeFlag(argc, argv, "--first-plain-only");
+    const QString firstLine = takeOption(argc, argv, "--line", QStringLiteral("Zorbel"));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
     installFaceSubstitutions();
 
     if (firstPlainOnly) {
-        reportFirstPlainLoop();
+        reportFirstPlainLoop(firstLine);
         return 0;
     }
-    reportFirstFit();
+    reportFirstFit(firstLine);
     if (firstFitOnly)
         return 0;
     reportNewFaceFits();

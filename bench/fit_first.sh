@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # The first fit of a fresh process against the plain loop in a fresh process: bench_fit is
 # started alternately with --first-fit-only and --first-plain-only, so that a change in the
-# machine's load falls on both alike, and the medians and their ratio are printed.
-# Goal: the first fit at least 15 times faster than the plain loop.
-# A line with emoji is not held to it: its emoji come from the colour emoji face, scaled
-# bitmaps for which the forecast has no bound (see drawsFromOutlines in
-# measure/extentforecast.cpp), so its first fit measures as the plain loop does.
+# machine's load falls on both alike, and the medians and their ratio are printed, for each
+# of: a Latin line, a line with an emoji (drawn from the colour emoji face), and a Latin line
+# under full hinting (a fontconfig file of the tests that asks for it at every size).
+# Goal: the first fit at least 15 times faster than the plain loop, the sizes identical.
 #
 #   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORBEL_TESTS=OFF
 #   cmake --build build-bench --target bench_fit
@@ -20,17 +19,35 @@ build=$(cd "${1:-$here/../build}" && pwd)
 runs=${2:-15}
 bench="$build/bench/bench_fit"
 [[ -x "$bench" ]] || { echo "fit_first.sh: $bench is missing; build the target bench_fit" >&2; exit 1; }
+full_hinting="$here/../tests/data/fontconfig/full-hinting.conf"
 
-# The milliseconds in a line such as "first fit in a fresh process: 1.29 ms, ...".
+# The milliseconds in a line such as "first fit in a fresh process: 1.29 ms, ...", and the size
+# in "... Size:200)" or "... size 200)".
 ms() { sed -n 's/^[^:]*: \([0-9.]*\) ms.*/\1/p'; }
+size() { sed -n 's/.*[Ss]ize[: ]\([0-9]*\))$/\1/p'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-fits=() plains=()
-for ((i = 0; i < runs; i++)); do
-  fits+=("$("$bench" --first-fit-only | ms)")
-  plains+=("$("$bench" --first-plain-only | ms)")
-done
-fit=$(printf '%s\n' "${fits[@]}" | median)
-plain=$(printf '%s\n' "${plains[@]}" | median)
-echo "first fit: $fit ms, plain loop: $plain ms (medians of $runs fresh processes each)"
-awk -v f="$fit" -v p="$plain" 'BEGIN { printf "the first fit is %.1f times faster\n", p / f }'
+# compare NAME LINE [FONTCONFIG_FILE]
+compare() {
+  local name=$1 line=$2 config=${3:-}
+  local fits=() plains=() fit_out plain_out
+  for ((i = 0; i < runs; i++)); do
+    fit_out=$(env ${config:+FONTCONFIG_FILE="$config"} "$bench" --first-fit-only --line "$line")
+    plain_out=$(env ${config:+FONTCONFIG_FILE="$config"} "$bench" --first-plain-only --line "$line")
+    fits+=("$(ms <<<"$fit_out")")
+    plains+=("$(ms <<<"$plain_out")")
+  done
+  local fit plain
+  fit=$(printf '%s\n' "${fits[@]}" | median)
+  plain=$(printf '%s\n' "${plains[@]}" | median)
+  local same="sizes identical ($(size <<<"$fit_out"))"
+  [[ $(size <<<"$fit_out") == $(size <<<"$plain_out") ]] ||
+    same="SIZES DIFFER: fit $(size <<<"$fit_out"), plain loop $(size <<<"$plain_out")"
+  awk -v n="$name" -v f="$fit" -v p="$plain" -v s="$same" -v r="$runs" 'BEGIN {
+    printf "%s: first fit %s ms, plain loop %s ms: %.1f times faster; %s (medians of %d fresh processes each)\n",
+           n, f, p, p / f, s, r }'
+}
+
+compare "Zorbel" "Zorbel"
+compare "emoji line A🦊B" "A🦊B"
+compare "Zorbel under full hinting" "Zorbel" "$full_hinting"

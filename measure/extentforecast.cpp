@@ -68,6 +68,23 @@
 //    but FT_GlyphSlot_Oblique shears the outline by 0.2126, and a box too large for Qt's
 //    glyph record comes upright; the ink may lie either way of the box by 0.375 of the
 //    glyph's height above or below the baseline, and 1 pixel.
+//
+// Marks in a font without GPOS are placed by HarfBuzz's fallback (hb-ot-shape.cc:
+// fallback_mark_positioning where GPOS is not applied; hb-ot-shape-fallback.cc:
+// position_around_base, position_mark) from the extents Qt's callback gives
+// (qharfbuzzng.cpp: QFontEngine::boundingBox, whole pixels rounded outward from the hinted
+// outline's box, emboldened below 64 pixels) rather than from design units:
+//  - a mark above (below) goes y_gap = y_scale / 16 = ppem / 16 (exact) past the top (bottom)
+//    of what is stacked on the base so far, which then grows by the mark's height: the base's
+//    top and each mark's height each enter once. An edge is 1 pixel out for the rounding and
+//    1 for slight hinting's vertical snap, so a height is up to 4 pixels off and an edge up to
+//    2; a synthetic bold adds ppem / 24 to each height below 64 pixels. HarfBuzz's two guards
+//    (marks above not shifted down too far, marks below never up) halve or clamp an offset,
+//    which moves it by no more than its error. So a stack of n marks lies up to 4 (n + 1)
+//    pixels, and n strengths, off its straight line, at p and at P;
+//  - sideways a mark is centred on the base's advance (linear, above) by half its width
+//    minus its left bearing: up to 4 pixels with full hinting's two sideways edges, and half a
+//    strength of emboldening; marks on one base do not add up sideways.
 
 namespace {
 // Odd, so that few advances are whole pixels there (see usesLinearAdvances). It is also past
@@ -91,6 +108,7 @@ constexpr qreal kBaselineSlack = 1;    // a glyph's baseline on a whole pixel
 constexpr int kEmboldenedBelow = 64;
 constexpr qreal kEmboldenStrengthPerPixel = 1.0 / 24;
 constexpr qreal kEmboldenReach = 4; // strengths an edge may move
+constexpr qreal kFallbackMarkSlack = 4; // per mark stacked by HarfBuzz's fallback, and its base
 
 class TableReader
 {
@@ -115,12 +133,16 @@ private:
     bool m_ok = true;
 };
 
-// Bitmap strikes: FreeType gives their metrics at the sizes they exist for, Qt then takes
-// the line height from FreeType, and a colour bitmap font is all strikes, scaled. A line with
-// emoji from such a font is measured at every size: Qt scales the strike's whole-pixel
-// metrics to every size but the strike's own (109 pixels for Noto Color Emoji), where it
-// takes them as they are, so width and height leave their straight line there by about a
-// pixel per emoji; no bound is kept for that one size.
+// Bitmap strikes: FreeType gives their metrics at the sizes they exist for, and Qt takes a
+// bitmap font's line height from FreeType: such fonts are measured at every size. A colour
+// bitmap font of one strike (CBDT, as Noto Color Emoji at 109 pixels) is the exception: Qt
+// scales that strike to every size (QFreetypeFace::computeSize, isScalableBitmap) by
+// scalableBitmapScaleFactor = QFixed::fromReal(size / strike), a factor rounded to 1/64, and
+// multiplies the strike's whole-pixel advances, boxes and line metrics by it in 26.6
+// (QFontEngineFT::scaledBitmapMetrics): a value of m strike pixels is up to (m + 1) / 128
+// pixel off m * size / strike, at any size; we allow (m + 2) / 64 for each advance, for the
+// height and for each edge of a glyph's box. At the strike's own size, where Qt takes the
+// strike as it is, no bound is given (at()).
 //
 // A Type 1 font (no maxp: the file Qt picks for some URW faces, such as Nimbus Roman, Nimbus
 // Sans and Z003, where their Type 1 and OpenType files are both installed) is measured at
@@ -130,11 +152,43 @@ private:
 // straight line, more than the height allowance here.
 bool drawsFromOutlines(const QRawFont &font)
 {
-    for (const char *tag : {"EBLC", "EBDT", "CBLC", "CBDT", "bloc", "bdat", "sbix"}) {
+    // The strikes' locations, which their data (megabytes, copied when asked for) needs.
+    for (const char *tag : {"EBLC", "CBLC", "bloc", "sbix"}) {
         if (!font.fontTable(tag).isEmpty())
             return false;
     }
     return !font.fontTable("maxp").isEmpty(); // an SFNT font; anything else may be a bitmap
+}
+
+// The pixel size of a colour bitmap font's only strike, which Qt scales to every size; none
+// for any other font. (CBLC: a 32-bit count at 4, then 48-byte size tables, ppemY at 45.)
+std::optional<int> singleColourStrike(const QRawFont &font)
+{
+    // CBLC first: the outline tables may be megabytes, and are read only for a colour font.
+    const QByteArray cblcTable = font.fontTable("CBLC");
+    if (cblcTable.isEmpty())
+        return std::nullopt;
+    for (const char *tag : {"EBLC", "bloc", "sbix", "glyf", "CFF ", "CFF2"}) {
+        if (!font.fontTable(tag).isEmpty())
+            return std::nullopt;
+    }
+    TableReader cblc(cblcTable);
+    if (cblc.u32(4) != 1)
+        return std::nullopt;
+    const int ppem = int(cblc.u16(8 + 44) & 0xff);
+    return cblc.ok() && ppem > 0 ? std::optional<int>(ppem) : std::nullopt;
+}
+
+// What Qt divides the size by to scale the strike: FreeType's strike height, the strike's
+// ascender less its descender (CBLC hori line metrics at 16 and 17; tt_face_load_strike_metrics),
+// or the ppem where those are unset. The larger of the two is taken.
+int strikeDivisor(const QRawFont &font, int ppem)
+{
+    const QByteArray cblcTable = font.fontTable("CBLC");
+    TableReader cblc(cblcTable);
+    const quint32 lineMetrics = cblc.u16(8 + 16);
+    const int ascender = qint8(lineMetrics >> 8), descender = qint8(lineMetrics & 0xff);
+    return qMax(ppem, std::abs(ascender) + std::abs(descender));
 }
 
 // Qt scales the face's hhea or OS/2 line metrics at every size up to `reference`
@@ -284,7 +338,7 @@ namespace {
 // otherwise (AAT tracking by point size, AAT kerning at control points, GPOS as above).
 bool placesInScaledUnits(const QRawFont &font, int reference)
 {
-    return drawsFromOutlines(font) && scalesLineMetrics(font, reference)
+    return (drawsFromOutlines(font) || singleColourStrike(font)) && scalesLineMetrics(font, reference)
         && font.fontTable("trak").isEmpty() && font.fontTable("kerx").isEmpty()
         && !gposPlacesBySize(font.fontTable("GPOS"));
 }
@@ -330,23 +384,28 @@ bool usesLinearAdvances(const QRawFont &font, QList<quint32> glyphs)
 }
 
 // Every font drawing the laid-out line, and the line's own font whose metrics count even where
-// it draws nothing, places glyphs as the bounds assume.
+// it draws nothing, each with the glyphs it draws.
+QList<QPair<QRawFont, QList<quint32>>> fontsOf(const QTextLine &line, const QFont &font)
+{
+    QList<QPair<QRawFont, QList<quint32>>> fonts{{QRawFont::fromFont(font), {}}};
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const auto it = std::find_if(fonts.begin(), fonts.end(),
+                                     [&](const auto &f) { return f.first == run.rawFont(); });
+        if (it == fonts.end())
+            fonts.append({run.rawFont(), run.glyphIndexes()});
+        else
+            it->second += run.glyphIndexes();
+    }
+    return fonts;
+}
+
+// Every font drawing the line places glyphs as the bounds assume. A colour strike's advances
+// are its own, scaled, with no hinting to move them (see the top of this file).
 bool laysOutLinearly(const QTextLine &line, const QFont &font, int reference)
 {
-    QList<QRawFont> fonts{QRawFont::fromFont(font)};
-    QList<QList<quint32>> glyphs{{}};
-    for (const QGlyphRun &run : line.glyphRuns()) {
-        const qsizetype at = fonts.indexOf(run.rawFont());
-        if (at < 0) {
-            fonts.append(run.rawFont());
-            glyphs.append(run.glyphIndexes());
-        } else {
-            glyphs[at] += run.glyphIndexes();
-        }
-    }
-    for (qsizetype i = 0; i < fonts.size(); ++i) {
-        if (!fonts[i].isValid() || !placesInScaledUnits(fonts[i], reference)
-            || familyHasBitmapFonts(fonts[i].familyName()) || !usesLinearAdvances(fonts[i], glyphs[i]))
+    for (const auto &[raw, glyphs] : fontsOf(line, font)) {
+        if (!raw.isValid() || !placesInScaledUnits(raw, reference) || familyHasBitmapFonts(raw.familyName())
+            || (!singleColourStrike(raw) && !usesLinearAdvances(raw, glyphs)))
             return false;
     }
     return true;
@@ -458,6 +517,47 @@ std::optional<Ink> inkOfGlyphs(const QTextLine &line)
     return ink;
 }
 
+// HarfBuzz places marks from glyph extents in a font whose marks GPOS does not place: one
+// without GPOS (hb-ot-shape.cc). Taken so for any mark such a font draws, whatever its script.
+bool marksPlacedByFallback(const QRawFont &font)
+{
+    return font.fontTable("GPOS").isEmpty();
+}
+
+bool isMark(char32_t c)
+{
+    return QChar::isMark(c) || QChar::combiningClass(c) != 0;
+}
+
+// The most marks stacked on one base that HarfBuzz's fallback places: the longest run of
+// marks drawn, any of them, by a font of that kind.
+int marksStackedByFallback(const QTextLine &line, const QString &text)
+{
+    int most = 0;
+    qsizetype i = line.textStart();
+    const qsizetype end = line.textStart() + line.textLength();
+    while (i < end) {
+        qsizetype j = i;
+        int marks = 0;
+        while (j < end) {
+            const bool pair = text.at(j).isHighSurrogate() && j + 1 < end && text.at(j + 1).isLowSurrogate();
+            const char32_t code = pair ? QChar::surrogateToUcs4(text.at(j), text.at(j + 1)) : text.at(j).unicode();
+            if (!isMark(code))
+                break;
+            j += pair ? 2 : 1;
+            ++marks;
+        }
+        if (marks > most) {
+            const QList<QGlyphRun> runs = line.glyphRuns(int(i), int(j - i));
+            if (std::any_of(runs.begin(), runs.end(),
+                            [](const QGlyphRun &run) { return marksPlacedByFallback(run.rawFont()); }))
+                most = marks;
+        }
+        i = qMax(j, i + 1);
+    }
+    return most;
+}
+
 int referenceSizeFor(qsizetype length)
 {
     const qsizetype budget = kReferenceBudget / qMax<qsizetype>(length, 1);
@@ -479,14 +579,15 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 //  - the line holds a tab or an object replacement character: tab stops and inline objects
 //    sit at whole pixels that do not grow with the font;
 //  - a font drawing the line, fallback fonts included, is not an outline font, carries bitmap
-//    strikes or colour bitmaps, has bitmap fonts of its family name beside it, takes its line
+//    strikes or colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its family name beside it, takes its line
 //    metrics from FreeType's whole pixels, or has tables that place glyphs per size
 //    (placesInScaledUnits and familyHasBitmapFonts);
-//  - its hinting is neither slight nor none, at the reference size or at 1 pixel: Qt then
-//    rounds every advance to a whole pixel the face's hinting has moved, which nothing bounds.
-//    Fontconfig settles hinting per size; a rule that switches it at some size shows at one
-//    end or the other, which is what users write. One that switches it only between two
-//    sizes inside the range would not show, and is not looked for;
+//  - its hinting is neither slight nor none at the reference size: Qt then rounds every
+//    advance to a whole pixel the face's hinting has moved, which nothing bounds.
+// Fontconfig settles hinting, antialiasing and the rest per size (a rule may test the pixel
+// size), so at() asks it at every size it bounds, as Qt asks (RenderSettings), and bounds only
+// sizes where every font of the line is drawn as at the reference size; the rest are measured.
+// At 1 pixel, when drawn so, the line is laid out once more to see it placed as assumed.
 //  - the line is too long to lay out at a size above the largest a fit tries;
 //  - the last character has no glyph to tell its overhang by.
 std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const QString &line)
@@ -503,10 +604,17 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     if (!(laidOut.naturalTextWidth() < kWidestReference) || !laysOutLinearly(laidOut, referenceFont, reference))
         return std::nullopt;
 
-    const QFont smallest = fontAt(face, 1);
-    QTextLayout small(line, smallest);
-    if (!laysOutLinearly(TextMeasurer::layOutLine(small), smallest, reference))
-        return std::nullopt;
+    ExtentForecast forecast;
+    for (const auto &font : fontsOf(laidOut, referenceFont)) {
+        const RenderSettings settings(font.first);
+        forecast.m_faces.append({settings, settings.at(reference)});
+    }
+    if (forecast.renderedAsReference(1)) {
+        const QFont smallest = fontAt(face, 1);
+        QTextLayout small(line, smallest);
+        if (!laysOutLinearly(TextMeasurer::layOutLine(small), smallest, reference))
+            return std::nullopt;
+    }
 
     const std::optional<Overhang> overhang = lastGlyphOverhang(laidOut, line);
     if (!overhang)
@@ -516,7 +624,6 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     for (const QGlyphRun &run : laidOut.glyphRuns())
         glyphs += run.glyphIndexes().size();
 
-    ExtentForecast forecast;
     forecast.m_reference = reference;
     forecast.m_advance = laidOut.horizontalAdvance();
     forecast.m_height = laidOut.ascent() + laidOut.descent() + qMax(qreal(0), laidOut.leading());
@@ -533,18 +640,21 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
         forecast.m_inkSlant = ink->slant;
     }
     forecast.m_emboldened = referenceFont.bold();
+    forecast.m_fallbackMarks = marksStackedByFallback(laidOut, line);
+    forecast.allowForStrikes(laidOut, referenceFont);
     return forecast;
 }
 
 std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
 {
-    if (pixelSize < 1 || pixelSize > m_reference)
+    if (pixelSize < 1 || pixelSize > m_reference || m_strikes.contains(pixelSize)
+        || !renderedAsReference(pixelSize))
         return std::nullopt;
     const qreal scale = qreal(pixelSize) / m_reference;
     const qreal twice = 1 + scale; // an error at this size and one at the reference, scaled
 
     const qreal advance = m_advance * scale;
-    const qreal advanceSlack = m_glyphs * kAdvanceSlackPerGlyph * twice;
+    const qreal advanceSlack = (m_glyphs * kAdvanceSlackPerGlyph + m_strikeAdvance + m_strikeEdge) * twice;
     const qreal hinting = pixelSize <= kHintedUpTo ? kFullHintingSlack : 0;
     const qreal overhangLeast = qMax(qreal(0), m_overhangLeast * scale - kOverhangSlackBelow - hinting);
     const qreal emboldening = pixelSize < kEmboldenedBelow ? m_overhangEmboldened * pixelSize : 0;
@@ -552,7 +662,7 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
         qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting + emboldening);
 
     const qreal height = m_height * scale;
-    const qreal heightSlack = kHeightSlack * twice;
+    const qreal heightSlack = (kHeightSlack + m_strikeHeight) * twice;
 
     const auto up = [](qreal v) { return int(std::ceil(v)); };
     const ExtentBounds box{
@@ -560,6 +670,44 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
         QSize(up(advance + advanceSlack + overhangMost), up(height + heightSlack)),
     };
     return m_inked ? withInk(box, pixelSize) : box;
+}
+
+// The allowances for glyphs of a colour strike Qt scales (see the top of this file), in
+// pixels at the reference size and at each other alike: (m + 2) / 64 for a value of m strike
+// pixels, m taken from the value at the reference size.
+void ExtentForecast::allowForStrikes(const QTextLine &line, const QFont &font)
+{
+    // The line's own font counts for the height even where it draws nothing.
+    const QRawFont own = QRawFont::fromFont(font);
+    if (const std::optional<int> strike = singleColourStrike(own)) {
+        m_strikes.append(*strike);
+        m_strikeHeight = (m_height * strikeDivisor(own, *strike) / m_reference + 2) / 64;
+    }
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const std::optional<int> strike = singleColourStrike(font);
+        if (!strike)
+            continue;
+        if (!m_strikes.contains(*strike))
+            m_strikes.append(*strike);
+        const qreal toStrike = qreal(strikeDivisor(font, *strike)) / m_reference;
+        const auto slack = [toStrike](qreal value) { return (std::abs(value) * toStrike + 2) / 64; };
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            m_strikeAdvance += slack(i < advances.size() ? advances[i].x() : box.right());
+            m_strikeEdge = qMax(m_strikeEdge, slack(qMax(qMax(std::abs(box.left()), std::abs(box.right())),
+                                                          qMax(std::abs(box.top()), std::abs(box.bottom())))));
+        }
+        m_strikeHeight = slack(m_height);
+    }
+}
+
+bool ExtentForecast::renderedAsReference(int pixelSize) const
+{
+    return std::all_of(m_faces.begin(), m_faces.end(),
+                       [pixelSize](const Face &f) { return f.settings.at(pixelSize) == f.atReference; });
 }
 
 // The box grown by the ink outside it, as the measurement does: the ink's edges at this size
@@ -573,8 +721,15 @@ ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) con
         edge += kFullHintingSlack;
     if (m_emboldened && pixelSize < kEmboldenedBelow)
         edge += kEmboldenReach * kEmboldenStrengthPerPixel * pixelSize;
-    const qreal across = m_glyphs * kAdvanceSlackPerGlyph * twice + m_inkSlant * scale + edge;
-    const qreal down = kHeightSlack * twice + kBaselineSlack + edge;
+    qreal across = (m_glyphs * kAdvanceSlackPerGlyph + m_strikeAdvance + m_strikeEdge) * twice
+        + m_inkSlant * scale + edge;
+    qreal down = (kHeightSlack + m_strikeHeight + m_strikeEdge) * twice + kBaselineSlack + edge;
+    if (m_fallbackMarks > 0) {
+        const qreal strength =
+            m_emboldened && pixelSize < kEmboldenedBelow ? kEmboldenStrengthPerPixel * pixelSize : 0;
+        across += kFallbackMarkSlack * twice + strength / 2;
+        down += kFallbackMarkSlack * (m_fallbackMarks + 1) * twice + strength * m_fallbackMarks;
+    }
 
     struct Span
     {

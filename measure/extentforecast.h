@@ -1,10 +1,13 @@
 #pragma once
 
 #include "measure/extentbounds.h"
+#include "measure/rendersettings.h"
 #include "platform/fontrecord.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QTextLine>
 #include <optional>
 
 // Bounds on the extent of one line at any pixel size up to a large one, taken from a single
@@ -18,13 +21,17 @@ public:
     // or none where the bounds cannot be trusted and every size must be measured.
     static std::optional<ExtentForecast> make(const FontRecord &face, const QString &line);
 
-    // Bounds at a pixel size, or none for a size above the one laid out.
+    // Bounds at a pixel size, or none for a size above the one laid out or one that
+    // fontconfig has drawn otherwise than that one.
     std::optional<ExtentBounds> at(int pixelSize) const;
 
     int referencePixelSize() const { return m_reference; }
 
 private:
     ExtentBounds withInk(const ExtentBounds &box, int pixelSize) const;
+    // Fontconfig has every font of the line drawn at this size as at the reference size.
+    bool renderedAsReference(int pixelSize) const;
+    void allowForStrikes(const QTextLine &line, const QFont &font);
 
     int m_reference = 0;       // the pixel size the line was laid out at
     qreal m_advance = 0;       // the line's advance there, glyph after glyph
@@ -42,6 +49,21 @@ private:
     qreal m_inkBottom = 0;
     qreal m_inkSlant = 0;    // how far a slant may move the ink sideways either way there
     bool m_emboldened = false; // the face may be emboldened by Qt at small sizes
+    int m_fallbackMarks = 0;   // the most marks on one base placed by HarfBuzz's fallback
+    // Colour strikes Qt scales: their own sizes, which are not bounded, and what their
+    // rounded scale adds to the advances, the height and each edge of a glyph's box.
+    QList<int> m_strikes;
+    qreal m_strikeAdvance = 0;
+    qreal m_strikeHeight = 0;
+    qreal m_strikeEdge = 0;
+    // Each font drawing the line, and how fontconfig has it drawn at the reference size: a
+    // size where that differs is not bounded.
+    struct Face
+    {
+        RenderSettings settings;
+        quint32 atReference;
+    };
+    QList<Face> m_faces;
 };
 
 // Whether a GPOS table asks HarfBuzz to place glyphs by amounts that are not its design units

@@ -1,5 +1,7 @@
 #include "measure/tntlabel.h"
 
+#include "measure/rendersettings.h"
+
 #include <QGuiApplication>
 
 TTntLabel::TTntLabel(QWidget *parent)
@@ -8,7 +10,10 @@ TTntLabel::TTntLabel(QWidget *parent)
     m_font.pixelsPerInch = screenPixelsPerInch();
     // Installed fonts may change while the program runs; old extents would then be stale.
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this,
-            [this] { m_measurer.clear(); });
+            [this] {
+                m_measurer.clear();
+                RenderSettings::forget();
+            });
 }
 
 QSize TTntLabel::textExtent(const QString &line)

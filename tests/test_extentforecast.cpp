@@ -74,6 +74,9 @@ const struct
     {"stacked marks", "DejaVu Sans", "ẶǺỞỆ"},
     {"Thai marks", "Garuda", "ปู่ที่นี่ฟ้า"},
     {"combining marks", "DejaVu Sans", "q\u0323\u0324x\u0301\u0302\u0303"},
+    // No GPOS: HarfBuzz stacks the marks from hinted, whole-pixel glyph extents.
+    {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐ明朝", "a\u0301\u0302\u0303\u0304\u0308"},
+    {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐゴシック", "a\u0301\u0302\u0303\u0304\u0308"},
 };
 
 FontRecord faceRecord(const QString &face, int style = 0)
@@ -241,9 +244,10 @@ private slots:
         QTest::newRow("outline face") << "IPAPGothic" << "Zorbel" << "IPAPGothic" << true;
         QTest::newRow("tab: stops at whole pixels") << "IPAPGothic" << "a\tb" << "IPAPGothic" << false;
         QTest::newRow("inline object") << "IPAPGothic" << "a\uFFFCb" << "IPAPGothic" << false;
+        // One colour strike, which Qt scales to every size but its own.
         QTest::newRow("colour bitmap fallback for a missing glyph")
-            << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << false;
-        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << false;
+            << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << true;
+        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << true;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
         QTest::newRow("Type 1 face: line height in whole pixels")
             << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
@@ -300,8 +304,8 @@ private slots:
         QCOMPARE(gposPlacesBySize(gpos), bySize);
     }
 
-    // Fontconfig settles hinting and antialiasing per engine, so per size: full hinting at
-    // any end of the range ends the forecast, and where one is made it holds.
+    // Fontconfig settles hinting and antialiasing per engine, so per size: full hinting at the
+    // reference size ends the forecast, and where one is made it holds.
     void fontconfigSettings_data()
     {
         QTest::addColumn<QString>("config");
@@ -312,8 +316,13 @@ private slots:
         const QString mixed = QStringLiteral("Wolf fjord AV To 見出し");
         QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds";
         QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "none";
+        // Sizes drawn otherwise than the reference size are measured, and the rest bounded.
         QTest::newRow("full hinting below 12 pixels")
-            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "none";
+            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "holds";
+        QTest::newRow("full hinting from 10 to 20 pixels")
+            << "full-hinting-10-to-20px.conf" << "DejaVu Serif" << mixed << "holds";
+        QTest::newRow("full hinting from 10 to 20 pixels, the box's face")
+            << "full-hinting-10-to-20px.conf" << "IPAPMincho" << "Zorbel" << "holds";
         QTest::newRow("full hinting above 100 pixels")
             << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "none";
         QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds";

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QRawFont>
+#include <QString>
+
+// What fontconfig tells Qt's font engine about drawing one face at one pixel size: hinting,
+// its style, the autohinter, antialiasing, sub-pixel order and LCD filter, as Qt asks for
+// them (QFontconfigDatabase::setupFontEngine). A rule may set them for a band of sizes, so
+// they are asked per size; the answers are kept per face, as fontconfig's rules do not
+// change while the program runs.
+class RenderSettings
+{
+public:
+    // The face a font draws with, as fontconfig knows it.
+    explicit RenderSettings(const QRawFont &font);
+
+    // The settings at a pixel size, packed into one number that is equal where they are.
+    quint32 at(int pixelSize) const;
+
+    // Forgets every answer kept (the installed fonts changed).
+    static void forget();
+
+private:
+    QString m_family;
+    int m_weight = 0;
+    bool m_italic = false;
+};
