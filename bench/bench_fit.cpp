@@ -32,6 +32,7 @@
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
 #include "tests/everysize.h"
+#include "bench/platformnotices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -395,15 +396,6 @@ void registerBenchmarks()
                 ->Unit(benchmark::kMillisecond);
         }
     }
-}
-
-// The offscreen platform's notices about what it cannot do would break up the table.
-void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support"))
-        || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 bool takeFlag(int &argc, char **argv, const char *flag)
