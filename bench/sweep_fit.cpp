@@ -46,6 +46,7 @@ const struct
     const char *name;
     const char *text;
 } kLines[] = {
+    {"latin", "Zorbel"},
     {"marks-latin", "a\u0301\u0302\u0303\u0304\u0308"},
     {"marks-latin-below", "q\u0323\u0324\u0330x\u0301\u0302"},
     {"marks-cjk", "日\u0301\u0302\u0303\u0308本\u0323\u0324"},
