@@ -74,20 +74,23 @@ write_conf() {
 EOF
 }
 
+# A face and the lines chosen, as a file name: a part of the lines done is not all of them.
+key_of() { printf '%s\t%s' "$1" "$lines" | md5sum | cut -c1-16; }
+
 # One face under one setting; the findings go straight to the file, a line at a time.
 run_face() {
   local face=$1 key
-  key=$(printf '%s' "$face" | md5sum | cut -c1-16)
+  key=$(key_of "$face")
   [[ -e $state/done/$name/$key ]] && return 0
   if env "${environment[@]}" nice -n 10 "$program" --face "$face" --lines "$lines" \
       >>"$out" 2>"$state/log/$name/$key.log"; then
-    printf '%s\t%s\t%s\n' "$name" "$face" "$(tail -n 1 "$state/log/$name/$key.log")" >>"$state/covered.txt"
+    printf '%s\t%s\t%s\t%s\n' "$name" "$face" "$lines" "$(tail -n 1 "$state/log/$name/$key.log")" >>"$state/covered.txt"
     touch "$state/done/$name/$key"
   else
     echo "sweep.sh: $name, $face failed; see $state/log/$name/$key.log" >&2
   fi
 }
-export -f run_face
+export -f run_face key_of
 export program state out lines
 
 while IFS='|' read -r name vars rule; do
@@ -102,7 +105,7 @@ while IFS='|' read -r name vars rule; do
   mapfile -t all < <(env "${environment[@]}" "$program" --list-faces --faces "$faces")
   pending=()
   for face in "${all[@]}"; do
-    [[ -e $state/done/$name/$(printf '%s' "$face" | md5sum | cut -c1-16) ]] || pending+=("$face")
+    [[ -e $state/done/$name/$(key_of "$face") ]] || pending+=("$face")
   done
   ((${#pending[@]})) || continue
   echo "## setting $name: ${environment[*]:-no change} (${#pending[@]} faces, started $(date -u +%H:%M))" >>"$out"
