@@ -77,8 +77,10 @@ const struct
     {"long-kerned", "AVAWAYAVAWAYAVAWAYAVAWAYAVAWAYAVAWAYAVAWAYAVAWAY"},
 };
 
-// The fits the boxes aim at, and the sizes the measure is checked against a drawing at.
-const int kTargets[] = {1, 4, 9, 16, 25, 36, 50, 64, 81, 100, 121, 144, 160, 169, 180, 196, 200};
+// The fits the boxes aim at (every small size, where hinting and rounding differ most), and
+// the sizes the measure is checked against a drawing at.
+const int kTargets[] = {1,  2,  3,  4,  5,  6,  7,  8,   9,   10,  11,  12,  13,  14,  15,  16, 17,
+                        18, 19, 20, 25, 36, 50, 64, 81, 100, 121, 144, 160, 169, 180, 196, 200};
 const int kSampled[] = {1, 3, 7, 12, 19, 24, 33, 48, 64, 65, 96, 128, 160, 171, 185, 200};
 // An image for the drawn line no larger than this many pixels; larger sizes are not drawn.
 constexpr qint64 kLargestDrawing = 24'000'000;
@@ -197,18 +199,22 @@ std::optional<QSize> drawnWhole(const QFont &font, const QString &line)
 }
 
 // Boxes at the exact edge of each aimed size and one pixel past it, in width and in height.
-QList<QSize> spreadBoxes(const Extents &extents)
+QList<QSize> spreadBoxes(const Extents &extents, QList<int> targets)
 {
     QSize largest;
     for (const QSize e : extents)
         largest = largest.expandedTo(e);
     const QSize roomy = largest + QSize(kFitMargin + 100, kFitMargin + 100);
     QList<QSize> boxes;
-    for (const int t : kTargets) {
+    targets.append(QList<int>(std::begin(kTargets), std::end(kTargets)));
+    for (const int t : targets) {
         const QSize e = extents[t];
         for (const int past : {0, 1}) {
-            boxes.append({e.width() + kFitMargin + past, roomy.height()});
-            boxes.append({roomy.width(), e.height() + kFitMargin + past});
+            for (const QSize box : {QSize(e.width() + kFitMargin + past, roomy.height()),
+                                    QSize(roomy.width(), e.height() + kFitMargin + past)}) {
+                if (!boxes.contains(box))
+                    boxes.append(box);
+            }
         }
     }
     return boxes;
@@ -240,8 +246,11 @@ public:
             return;
         }
         const Extents extents = measureEverySize(font, line);
-        checkForecast(font, style, line, extents, 0);
-        const QList<QSize> boxes = m_options.box ? QList<QSize>{*m_options.box} : spreadBoxes(extents);
+        // Boxes at the edges of a size the forecast misses too, where the miss may decide.
+        QList<int> targets;
+        if (const int miss = checkForecast(font, style, line, extents, 0))
+            targets = {qMax(miss - 1, kSmallestFitSize), miss};
+        const QList<QSize> boxes = m_options.box ? QList<QSize>{*m_options.box} : spreadBoxes(extents, targets);
         for (const QSize box : boxes)
             checkFit(font, style, line, extents, box);
         for (const int n : kSampled)
@@ -286,12 +295,13 @@ private:
     }
 
     // Every size's measurement within the forecast's bounds; with `only`, that size alone.
-    void checkForecast(const FontRecord &font, const char *style, const QString &line, const Extents &extents,
+    // The first size missed, or 0.
+    int checkForecast(const FontRecord &font, const char *style, const QString &line, const Extents &extents,
                        int only)
     {
         const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line);
         if (!forecast)
-            return;
+            return 0;
         ++m_tally.forecasts;
         Extents checked = extents;
         if (only) { // sizes other than the one asked for are taken as their bounds allow
@@ -304,10 +314,11 @@ private:
         }
         const std::optional<QString> miss = forecastMiss(font, line, *forecast, checked);
         if (!miss)
-            return;
+            return 0;
         const QRegularExpressionMatch size = QRegularExpression(QStringLiteral(" size (\\d+): ")).match(*miss);
         report(1, font.name, style, line, QStringLiteral("--size ") + size.captured(1),
                QStringLiteral("bounds: ") + miss->mid(miss->lastIndexOf(QLatin1String(" size ")) + 1));
+        return size.captured(1).toInt();
     }
 
     void checkDrawn(const FontRecord &font, const char *style, const QString &line, int size)
