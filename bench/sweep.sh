@@ -13,11 +13,12 @@
 # Options: -b build folder (default build-rel beside this folder), -j parallel runs (1),
 # --faces, --settings, --lines: regular expressions that choose faces, settings and lines
 # (default all), --out findings file (default STATE/findings.txt), --state folder
-# (default BUILD/sweep), --list: the settings, and nothing run.
+# (default BUILD/sweep), --list: the settings, and nothing run, --summary: what the runs so far
+# covered, setting by setting, and nothing run.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$here/../build-rel jobs=1 faces=. chosen=. lines=. out= state= list=
+build=$here/../build-rel jobs=1 faces=. chosen=. lines=. out= state= list= summary=
 while (($#)); do
   case $1 in
     -b) build=$2; shift ;;
@@ -28,6 +29,7 @@ while (($#)); do
     --out) out=$2; shift ;;
     --state) state=$2; shift ;;
     --list) list=1 ;;
+    --summary) summary=1 ;;
     *) echo "sweep.sh: unknown option $1 (see the comment at the top)" >&2; exit 2 ;;
   esac
   shift
@@ -59,6 +61,24 @@ EOF
 }
 
 if [[ $list ]]; then settings | cut -d'|' -f1,2; exit 0; fi
+
+# Sums the counts in each run's last line (see the end of sweep_fit.cpp), setting by setting.
+if [[ $summary ]]; then
+  awk -F'\t' '{
+      s = $1; runs[s]++; faces[s, $2] = 1; l = NF > 3 ? $3 : "?"
+      lines[s] = lines[s] (index(lines[s], "[" l "]") ? "" : "[" l "]")
+      n = split($NF, w, /[ (),]+/)
+      for (i = 2; i <= n; i++) if (w[i] ~ /^[0-9]+$/) total[s, w[i + 1]] += w[i]
+    } END {
+      for (s in runs) {
+        f = 0; for (k in faces) { split(k, p, SUBSEP); if (p[1] == s) f++ }
+        printf "%s: %d faces; lines %s; %d cases, %d fits, %d forecasts, %d drawings (%d too large), %d differences\n",
+               s, f, lines[s], total[s, "cases"], total[s, "fits"], total[s, "forecasts"], total[s, "drawings"],
+               total[s, "too"], total[s, "differences"]
+      }
+    }' "$state/covered.txt" | sort
+  exit 0
+fi
 mkdir -p "$state/conf" "$state/done" "$state/log"
 touch "$out"
 
