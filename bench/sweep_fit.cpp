@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -169,7 +171,19 @@ std::optional<QSize> drawnWhole(const QFont &font, const QString &line)
     QTextLayout layout(line, font);
     const QTextLine laidOut = TextMeasurer::layOutLine(layout);
     const QRect box(0, 0, int(std::ceil(laidOut.naturalTextWidth())), int(std::ceil(laidOut.height())));
-    for (int room = qMax(16, box.height());; room *= 2) {
+    // Room for every glyph's box, and as far again as it is tall either side for a slant: a
+    // glyph wholly outside the image leaves no ink at its edge to ask for more.
+    QRectF reach(box);
+    for (const QGlyphRun &run : laidOut.glyphRuns()) {
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            const QRectF glyph = run.rawFont().boundingRect(run.glyphIndexes()[i]).translated(run.positions()[i]);
+            reach |= glyph.adjusted(-glyph.height(), 0, glyph.height(), 0);
+        }
+    }
+    const QMarginsF beyond(box.left() - reach.left(), box.top() - reach.top(), reach.right() - box.right(),
+                           reach.bottom() - box.bottom());
+    const qreal most = qMax(qMax(beyond.left(), beyond.right()), qMax(beyond.top(), beyond.bottom()));
+    for (int room = qMax(qMax(16, box.height()), int(std::ceil(most)) + 8);; room *= 2) {
         const QSize canvas = box.size() + QSize(2 * room, 2 * room);
         if (qint64(canvas.width()) * canvas.height() > kLargestDrawing)
             return std::nullopt;
