@@ -33,6 +33,7 @@
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
 #include "tests/everysize.h"
+#include "bench/platformnotices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -394,15 +395,6 @@ void registerBenchmarks()
                 ->Unit(benchmark::kMillisecond);
         }
     }
-}
-
-// The offscreen platform's notices about what it cannot do would break up the table.
-void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support"))
-        || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 // The value after `flag`, both taken out of the arguments; `otherwise` when it is not there.

@@ -19,6 +19,7 @@
 #include "persist/textstate.h"
 #include "platform/fontrecord.h"
 #include "textbox/tntmemo.h"
+#include "bench/platformnotices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -141,13 +142,6 @@ Readings round(Tfrm_Main &w, int number, const QString &path, bool print)
     return readings;
 }
 
-void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support"))
-        || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
 } // namespace
 
 int main(int argc, char *argv[])
