@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake g++ ninja-build pkg-config
+  cmake g++ ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   fonts-ipafont xdg-utils fonts-dejavu-core fonts-urw-base35 fonts-inter-variable fonts-tlwg-garuda-ttf
   libfontconfig-dev fonts-noto-color-emoji fonts-terminus-otb
@@ -32,4 +32,7 @@ if ((${#missing[@]})); then
 fi
 
 # Configuring also lays the manual beside the program (build/app/), where it looks for it.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The compiler cache, when it is there, serves every build of this checkout and its clones.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null

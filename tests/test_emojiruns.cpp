@@ -56,6 +56,9 @@ private slots:
         QTest::newRow("skin tone on a text-default emoji") << u(U"\u261D\U0001F3FB!") << "0:3";
         QTest::newRow("ZWJ family") << u(U"\U0001F469\u200D\U0001F469\u200D\U0001F467") << "0:8";
         QTest::newRow("ZWJ rainbow flag") << u(U"\U0001F3F3\uFE0F\u200D\U0001F308") << "0:6";
+        // The man sign is text by default; after the joiner it is drawn as part of the emoji.
+        QTest::newRow("ZWJ sequence ending in a text-default character")
+            << u(U"\U0001F3C3\u200D\u2642x") << "0:4";
         QTest::newRow("ZWJ at the end is not the emoji's") << u(U"\U0001F469\u200Dx") << "0:2";
         QTest::newRow("tag sequence: flag of England")
             << u(U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F") << "0:14";

@@ -79,6 +79,16 @@ const struct
     {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐゴシック", "a\u0301\u0302\u0303\u0304\u0308"},
 };
 
+// With ZORBEL_FORECAST_PAIRS set (the sanitizer build, which looks for memory faults and not
+// for wrong sizes) only the rows where face + style + line is a multiple of the number of
+// styles: every face still meets every line and every style, and every style every line. The
+// whole table runs in the normal build.
+bool inPart(int face, int style, int line)
+{
+    static const bool pairs = qEnvironmentVariableIsSet("ZORBEL_FORECAST_PAIRS");
+    return !pairs || (face + style + line) % int(std::size(kStyles)) == 0;
+}
+
 FontRecord faceRecord(const QString &face, int style = 0)
 {
     FontRecord font = FontRecord::make(face, -80, SHIFTJIS_CHARSET, clWindowText);
@@ -185,11 +195,12 @@ private slots:
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("line");
-        for (const char *face : kFaces) {
-            for (const auto &style : kStyles) {
-                for (const auto &line : kLines) {
-                    QTest::addRow("%s %s, %s", face, style.name, line.name)
-                        << QString::fromUtf8(face) << style.bits << QString::fromUtf8(line.text);
+        for (int f = 0; f < int(std::size(kFaces)); ++f) {
+            for (int s = 0; s < int(std::size(kStyles)); ++s) {
+                for (int l = 0; l < int(std::size(kLines)); ++l) {
+                    if (inPart(f, s, l))
+                        QTest::addRow("%s %s, %s", kFaces[f], kStyles[s].name, kLines[l].name)
+                            << QString::fromUtf8(kFaces[f]) << kStyles[s].bits << QString::fromUtf8(kLines[l].text);
                 }
             }
         }

@@ -15,8 +15,13 @@ sleep 0.3
 [[ ! -s "$OPENER_LOG" ]] || fail "an empty box opened: $(cat "$OPENER_LOG")"
 keys Escape Escape # the first closes the drop-down, the second leaves the menu bar
 pass "empty box searches nothing"
+close_app
 
-type_text "日本 a&b"
+# The line goes in through the state file: xdotool can drop characters it types through a
+# key it remaps.
+"$DFOTOOL" make "$APP_HOME/zorbel.dfo" "日本 a&b"
+start_app
+wait_a11y
 keys alt+f g
 for _ in $(seq 60); do [[ -s "$OPENER_LOG" ]] && break; sleep 0.05; done
 expected='https://www.google.co.jp/search?hl=ja&q=%E6%97%A5%E6%9C%AC+a%26b'
