@@ -16,6 +16,7 @@
 #include <QTextLayout>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "everysize.h"
@@ -141,7 +142,7 @@ int reportForecast(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const FontRecord face = faceRecord(QString::fromUtf8(argv[2]));
+    const FontRecord face = faceRecord(QString::fromUtf8(argv[2]), std::atoi(argv[4]));
     const QString line = QString::fromUtf8(argv[3]);
     const std::optional<ExtentForecast> forecast = ExtentForecast::make(face, line);
     if (!forecast)
@@ -304,34 +305,47 @@ private slots:
         QCOMPARE(gposPlacesBySize(gpos), bySize);
     }
 
-    // Fontconfig settles hinting and antialiasing per engine, so per size: full hinting at the
-    // reference size ends the forecast, and where one is made it holds.
+    // Fontconfig settles hinting and antialiasing per engine, so per size: sizes drawn otherwise
+    // than the reference size are measured, and where a forecast is made it holds.
     void fontconfigSettings_data()
     {
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("style");
 
         const QString mixed = QStringLiteral("Wolf fjord AV To 見出し");
-        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds";
-        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "none";
+        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+        // Hinted advances, rounded to whole pixels by FreeType's TrueType interpreter.
+        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+        QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+        QTest::newRow("full hinting, the box's gothic face")
+            << "full-hinting.conf" << "IPAPGothic" << mixed << "holds" << 0;
+        QTest::newRow("medium hinting, the box's face") << "medium-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+        QTest::newRow("medium hinting, the box's gothic face")
+            << "medium-hinting.conf" << "IPAPGothic" << mixed << "holds" << 0;
+        // Below 64 pixels Qt emboldens the box's face for bold, and its hinted advances grow.
+        QTest::newRow("full hinting, the box's face in bold")
+            << "full-hinting.conf" << "IPAPMincho" << mixed << "holds" << int(fsBold);
+        QTest::newRow("full hinting, the box's face in bold italic")
+            << "full-hinting.conf" << "IPAPGothic" << mixed << "holds" << int(fsBold | fsItalic);
         // Sizes drawn otherwise than the reference size are measured, and the rest bounded.
         QTest::newRow("full hinting below 12 pixels")
-            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "holds";
+            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
         QTest::newRow("full hinting from 10 to 20 pixels")
-            << "full-hinting-10-to-20px.conf" << "DejaVu Serif" << mixed << "holds";
+            << "full-hinting-10-to-20px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
         QTest::newRow("full hinting from 10 to 20 pixels, the box's face")
-            << "full-hinting-10-to-20px.conf" << "IPAPMincho" << "Zorbel" << "holds";
+            << "full-hinting-10-to-20px.conf" << "IPAPMincho" << "Zorbel" << "holds" << 0;
         QTest::newRow("full hinting above 100 pixels")
-            << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "none";
-        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds";
+            << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
         QTest::newRow("no antialiasing: outlines hinted fully")
-            << "no-antialiasing.conf" << "DejaVu Serif" << mixed << "holds";
+            << "no-antialiasing.conf" << "DejaVu Serif" << mixed << "holds" << 0;
         // One narrow letter: the tiny sizes, where full hinting moves it most, decide.
-        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << "DejaVu Sans" << "z" << "holds";
+        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << "DejaVu Sans" << "z" << "holds" << 0;
         QTest::newRow("a family with bitmap and outline fonts")
-            << "bitmap-named-as-outline.conf" << "DejaVu Serif" << "Zorbel" << "none";
+            << "bitmap-named-as-outline.conf" << "DejaVu Serif" << "Zorbel" << "none" << 0;
     }
     void fontconfigSettings()
     {
@@ -339,6 +353,7 @@ private slots:
         QFETCH(QString, face);
         QFETCH(QString, line);
         QFETCH(QString, outcome);
+        QFETCH(int, style);
         QTemporaryDir cache; // for a configuration that needs its own font cache
         QVERIFY(cache.isValid());
         QProcess child;
@@ -347,7 +362,7 @@ private slots:
                    QStringLiteral(ZORBEL_TEST_DATA "/fontconfig/") + config);
         env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--forecast"), face, line});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--forecast"), face, line, QString::number(style)});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), outcome);
@@ -356,7 +371,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && std::strcmp(argv[1], "--forecast") == 0)
+    if (argc == 5 && std::strcmp(argv[1], "--forecast") == 0)
         return reportForecast(argc, argv);
     QApplication app(argc, argv);
     installFaceSubstitutions(); // the box's own face by its Windows name
