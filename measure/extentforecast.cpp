@@ -115,6 +115,8 @@ constexpr qreal kSlantOfSyntheticItalic = 0.375;
 
 constexpr qreal kAdvanceSlackPerGlyph = 1.0 / 16;
 constexpr qreal kHeightSlack = 1.0 / 16;
+constexpr qreal kWholePixelHeightSlack = 2; // line metrics FreeType grid-fits
+constexpr qreal kWholePixelBaselineSlack = 1;
 constexpr qreal kRoundedAdvanceSlack = 0.5 + 1.0 / 64;
 constexpr qreal kOverhangSlackBelow = 0.5;
 constexpr qreal kOverhangSlackAbove = 1.5;
@@ -160,12 +162,22 @@ private:
 // height and for each edge of a glyph's box. At the strike's own size, where Qt takes the
 // strike as it is, no bound is given (at()).
 //
-// A Type 1 font (no maxp: the file Qt picks for some URW faces, such as Nimbus Roman, Nimbus
-// Sans and Z003, where their Type 1 and OpenType files are both installed) is measured at
-// every size too: it has no hhea or OS/2 table, so Qt takes the line height from
-// FreeType, which rounds the ascender up and the descender down to whole pixels
-// (ft_recompute_scaled_metrics, GRID_FIT_METRICS), and the height is up to two pixels off its
-// straight line, more than the height allowance here.
+// A Type 1 font (no SFNT tables at all: the file Qt picks for some URW faces, such as Nimbus
+// Roman, Nimbus Sans and Z003, where their Type 1 and OpenType files are both installed), in
+// a family without bitmap fonts (familyHasBitmapFonts), is an outline font too. It has no
+// hhea or OS/2 table, so Qt takes its line metrics from FreeType's size metrics
+// (QFontEngineFT::ascent, descent, leading), which FreeType 2.12 grid-fits
+// (ft_recompute_scaled_metrics, GRID_FIT_METRICS; T1_Size_Request ends in FT_Request_Metrics):
+// A = ceil(ascender), D = ceil(-descender), H = round(height), each scaled to 1/64 pixel
+// first. The line's height, A + D + max(0, H - A - D) = max(A + D, H), is then from 1/2 + 1/64
+// pixel below to 2 + 1/64 above max(ascender - descender, height) scaled: we allow 2 + 1/16
+// each way at p and at P. The baseline, at A, lies up to 1 + 1/64 pixel lower than scaled,
+// which moves every glyph's ink by as much: 1 pixel more for the ink's vertical edges.
+bool withoutSfntTables(const QRawFont &font)
+{
+    return font.fontTable("head").isEmpty() && font.fontTable("maxp").isEmpty();
+}
+
 bool drawsFromOutlines(const QRawFont &font)
 {
     // The strikes' locations, which their data (megabytes, copied when asked for) needs.
@@ -173,7 +185,8 @@ bool drawsFromOutlines(const QRawFont &font)
         if (!font.fontTable(tag).isEmpty())
             return false;
     }
-    return !font.fontTable("maxp").isEmpty(); // an SFNT font; anything else may be a bitmap
+    // An SFNT font, or a Type 1 font if its family has no bitmap fonts (checked apart).
+    return !font.fontTable("maxp").isEmpty() || withoutSfntTables(font);
 }
 
 // The pixel size of a colour bitmap font's only strike, which Qt scales to every size; none
@@ -354,7 +367,8 @@ namespace {
 // otherwise (AAT tracking by point size, AAT kerning at control points, GPOS as above).
 bool placesInScaledUnits(const QRawFont &font, int reference)
 {
-    return (drawsFromOutlines(font) || singleColourStrike(font)) && scalesLineMetrics(font, reference)
+    return (drawsFromOutlines(font) || singleColourStrike(font))
+        && (scalesLineMetrics(font, reference) || withoutSfntTables(font))
         && font.fontTable("trak").isEmpty() && font.fontTable("kerx").isEmpty()
         && !gposPlacesBySize(font.fontTable("GPOS"));
 }
@@ -659,9 +673,10 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 //  - the line holds a tab or an object replacement character: tab stops and inline objects
 //    sit at whole pixels that do not grow with the font;
 //  - a font drawing the line, fallback fonts included, is not an outline font, carries bitmap
-//    strikes or colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its family name beside it, takes its line
-//    metrics from FreeType's whole pixels, or has tables that place glyphs per size
-//    (placesInScaledUnits and familyHasBitmapFonts);
+//    strikes or colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its
+//    family name beside it, is an SFNT font whose line metrics Qt takes from FreeType (a Type
+//    1 font's are bounded), or has tables that place glyphs per size (placesInScaledUnits
+//    and familyHasBitmapFonts);
 //  - its hinting is neither slight nor none at the reference size, and FreeType may move
 //    its advances further than rounding them (hintsAdvancesByRounding): the autohinter, a
 //    CFF or Type 1 font, instructions run in full.
@@ -690,6 +705,7 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     for (const auto &font : fontsOf(laidOut, referenceFont)) {
         const RenderSettings settings(font.first);
         forecast.m_faces.append({settings, settings.at(reference)});
+        forecast.m_wholePixelMetrics |= withoutSfntTables(font.first);
     }
     if (forecast.renderedAsReference(1)) {
         const QFont smallest = fontAt(face, 1);
@@ -750,7 +766,7 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
         qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting + emboldening + rounding);
 
     const qreal height = m_height * scale;
-    const qreal heightSlack = (kHeightSlack + m_strikeHeight) * twice;
+    const qreal heightSlack = (heightSlackAnySize() + m_strikeHeight) * twice;
 
     const auto up = [](qreal v) { return int(std::ceil(v)); };
     const ExtentBounds box{
@@ -802,6 +818,11 @@ qreal ExtentForecast::roundedAdvanceSlack(int pixelSize) const
     return kRoundedAdvanceSlack + emboldening;
 }
 
+qreal ExtentForecast::heightSlackAnySize() const
+{
+    return kHeightSlack + (m_wholePixelMetrics ? kWholePixelHeightSlack : 0);
+}
+
 qreal ExtentForecast::advanceSlackPerGlyph(int pixelSize) const
 {
     return kAdvanceSlackPerGlyph + (m_roundedAdvances ? roundedAdvanceSlack(pixelSize) : 0);
@@ -826,7 +847,8 @@ ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) con
         edge += kEmboldenReach * kEmboldenStrengthPerPixel * pixelSize;
     qreal across = (m_glyphs * advanceSlackPerGlyph(pixelSize) + m_strikeAdvance + m_strikeEdge) * twice
         + m_inkSlant * scale + edge;
-    qreal down = (kHeightSlack + m_strikeHeight + m_strikeEdge) * twice + kBaselineSlack + edge;
+    const qreal baseline = kBaselineSlack + (m_wholePixelMetrics ? kWholePixelBaselineSlack * twice : 0);
+    qreal down = (heightSlackAnySize() + m_strikeHeight + m_strikeEdge) * twice + baseline + edge;
     if (m_fallbackMarks > 0) {
         const qreal strength =
             m_emboldened && pixelSize < kEmboldenedBelow ? kEmboldenStrengthPerPixel * pixelSize : 0;
