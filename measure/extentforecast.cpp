@@ -670,8 +670,12 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 // The one place that decides whether a fit may skip measuring: here, and nowhere else, the
 // forecast is made or refused, because the bounds above hold only where Qt lays the line out
 // as described there at every size. Every size is measured instead when
-//  - the line holds a tab or an object replacement character: tab stops and inline objects
-//    sit at whole pixels that do not grow with the font;
+//  - the line holds a tab or an object replacement character: tab stops sit at whole
+//    multiples of QTextOption's tab distance (80 pixels), which do not grow with the font; an
+//    object replacement character, as the box holds a line or paragraph separator, splits the
+//    line into items laid out apart, and the width then strays below these bounds (without
+//    this guard, "見出しjg", U+2029, "見出し…" in ＭＳ Ｐ明朝 measures 11 pixels wide at 1
+//    pixel against a least of 12), which is not bounded here;
 //  - a font drawing the line, fallback fonts included, is not an outline font, carries bitmap
 //    strikes or colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its
 //    family name beside it, is an SFNT font whose line metrics Qt takes from FreeType (a Type

@@ -78,6 +78,10 @@ const struct
     // No GPOS: HarfBuzz stacks the marks from hinted, whole-pixel glyph extents.
     {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐ明朝", "a\u0301\u0302\u0303\u0304\u0308"},
     {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐゴシック", "a\u0301\u0302\u0303\u0304\u0308"},
+    // The first line ends at a line or paragraph separator; what follows is not drawn.
+    {"line separator", "DejaVu Serif", "Wolf fjord\u2028AVAVAVAVAVAVAVAV"},
+    {"paragraph separator", "ＭＳ Ｐ明朝", "見出しjg\u2029見出し見出し見出し"},
+    {"line separator after a slanted letter", "Z003", "fjf\u2028x"},
 };
 
 FontRecord faceRecord(const QString &face, int style = 0)
@@ -185,7 +189,7 @@ private slots:
     {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("style");
-        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("text");
         for (const char *face : kFaces) {
             for (const auto &style : kStyles) {
                 for (const auto &line : kLines) {
@@ -205,7 +209,10 @@ private slots:
     {
         QFETCH(QString, face);
         QFETCH(int, style);
-        QFETCH(QString, line);
+        QFETCH(QString, text);
+        TTntMemo memo;
+        memo.setText(text);
+        const QString line = memo.lineAsLaidOut(0); // the separators held as objects
         const FontRecord font = faceRecord(face, style);
         const Extents extents = measureEverySize(font, line);
         if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line)) {
@@ -213,10 +220,8 @@ private slots:
             QVERIFY2(!miss, qPrintable(miss.value_or(QString())));
         }
 
-        TTntMemo memo;
         TTntLabel label; // nothing measured yet: the first fit in this face
         QLabel panel;
-        memo.setText(line);
         for (const Box &box : boxesFor(extents)) {
             memo.resize(box.size);
             QCOMPARE(memo.size(), box.size);
@@ -264,6 +269,21 @@ private slots:
         QVERIFY2(familiesDrawing(font.toQFont(), line).contains(drawnBy),
                  qPrintable(drawnBy + QStringLiteral(" is not installed (scripts/setup.sh)")));
         QCOMPARE(ExtentForecast::make(font, line).has_value(), forecast);
+    }
+
+    // A tab advances to the next stop, a multiple of 80 pixels whatever the font's size: a
+    // line's width then does not grow in a straight line with the size, and no forecast is made.
+    void tabStopsDoNotGrowWithTheFont()
+    {
+        const QString line = QStringLiteral("a\tb");
+        FontRecord font = faceRecord(QStringLiteral("IPAPGothic"));
+        font.setSize(1);
+        const int smallest = TextMeasurer::measure(font.toQFont(), line).width();
+        font.setSize(4);
+        const int larger = TextMeasurer::measure(font.toQFont(), line).width();
+        QVERIFY2(smallest >= 80, qPrintable(QString::number(smallest)));
+        QVERIFY2(larger < 2 * smallest, qPrintable(QString::number(larger))); // four times the size
+        QVERIFY(!ExtentForecast::make(font, line));
     }
 
     void gposPlacement_data()
