@@ -479,8 +479,12 @@ bool hintsAdvancesByRounding(const QRawFont &font, quint32 settings)
     if (std::any_of(std::begin(kTrickyFamilies), std::end(kTrickyFamilies),
                     [&](const char *name) { return family.startsWith(QLatin1String(name)); }))
         return false;
+    // TrueType outlines: maxp version 1.0 (CFF fonts have 0.5), read rather than the glyf
+    // table, which Qt would copy whole.
+    const QByteArray maxpTable = font.fontTable("maxp");
+    TableReader maxp(maxpTable);
     const QByteArray fpgm = font.fontTable("fpgm"), prep = font.fontTable("prep");
-    return !font.fontTable("glyf").isEmpty() && !(fpgm.isEmpty() && prep.isEmpty())
+    return maxp.u32(0) == 0x00010000 && !(fpgm.isEmpty() && prep.isEmpty())
         && !mayAskForNativeClearType(fpgm) && !mayAskForNativeClearType(prep)
         && !RenderSettings::autohinted(settings) && !RenderSettings::monochrome(settings);
 }
