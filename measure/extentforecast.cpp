@@ -27,6 +27,21 @@
 //    1/64 pixel low per glyph. HarfBuzz scales each kerning or positioning value to the
 //    nearest 1/64 pixel. Synthetic bold leaves the linear advance alone. We allow 1/16 pixel
 //    per glyph: the cut and several adjustments each.
+//  - Hinted advances. With medium or full hinting Qt loads glyphs for FT_LOAD_TARGET_NORMAL
+//    (QFontEngineFT::loadFlags, Qt 6.4: only HintLight asks for LIGHT) and lays them out at
+//    FreeType's hinted advance, metrics.horiAdvance rounded (recalcAdvances, loadGlyph's
+//    TRUNC(ROUND(advance.x))). FreeType 2.12 (Debian 12) runs a TrueType font's own
+//    instructions in the v40 interpreter; unless the target is monochrome, the font tricky
+//    or its programs ask for native ClearType (INSTCTRL selector 3), it keeps backward
+//    compatibility (ttgload.c, tt_loader_init), where neither the phantom points the
+//    instructions move (TT_Hint_Glyph keeps loader->pp1, pp2) nor hdmx widths
+//    (loader->widthp unset) reach the advance: horiAdvance is pp2.x - pp1.x, two outline
+//    points scaled to 1/64 pixel, and ft_glyphslot_grid_fit_metrics (ftobjs.c) rounds it to a
+//    whole pixel. So a hinted advance lies within 1/2 + 1/64 pixel of the linear one, per
+//    glyph, at p and at P; a synthetic bold's emboldening may add its strength, rounded, to
+//    it below 64 pixels. The autohinter (asked for, or run for a TrueType font without
+//    instructions, ftobjs.c FT_Load_Glyph) moves advances by its edges and the lsb/rsb
+//    deltas, and CFF fonts are hinted by another engine: neither is bounded here.
 //  - The overhang (QTextLine's negative right bearing, QFontEngine::getGlyphBearings) is
 //    ceil(right edge of the glyph's box) - round(advance), when positive: -0.5 to +1.5 pixel
 //    off its straight line. Synthetic bold widens box and advance alike. Up to 64 pixels
@@ -100,6 +115,9 @@ constexpr qreal kSlantOfSyntheticItalic = 0.375;
 
 constexpr qreal kAdvanceSlackPerGlyph = 1.0 / 16;
 constexpr qreal kHeightSlack = 1.0 / 16;
+constexpr qreal kWholePixelHeightSlack = 2; // line metrics FreeType grid-fits
+constexpr qreal kWholePixelBaselineSlack = 1;
+constexpr qreal kRoundedAdvanceSlack = 0.5 + 1.0 / 64;
 constexpr qreal kOverhangSlackBelow = 0.5;
 constexpr qreal kOverhangSlackAbove = 1.5;
 constexpr qreal kFullHintingSlack = 2; // one pixel for the edge, one for the advance
@@ -144,12 +162,22 @@ private:
 // height and for each edge of a glyph's box. At the strike's own size, where Qt takes the
 // strike as it is, no bound is given (at()).
 //
-// A Type 1 font (no maxp: the file Qt picks for some URW faces, such as Nimbus Roman, Nimbus
-// Sans and Z003, where their Type 1 and OpenType files are both installed) is measured at
-// every size too: it has no hhea or OS/2 table, so Qt takes the line height from
-// FreeType, which rounds the ascender up and the descender down to whole pixels
-// (ft_recompute_scaled_metrics, GRID_FIT_METRICS), and the height is up to two pixels off its
-// straight line, more than the height allowance here.
+// A Type 1 font (no SFNT tables at all: the file Qt picks for some URW faces, such as Nimbus
+// Roman, Nimbus Sans and Z003, where their Type 1 and OpenType files are both installed), in
+// a family without bitmap fonts (familyHasBitmapFonts), is an outline font too. It has no
+// hhea or OS/2 table, so Qt takes its line metrics from FreeType's size metrics
+// (QFontEngineFT::ascent, descent, leading), which FreeType 2.12 grid-fits
+// (ft_recompute_scaled_metrics, GRID_FIT_METRICS; T1_Size_Request ends in FT_Request_Metrics):
+// A = ceil(ascender), D = ceil(-descender), H = round(height), each scaled to 1/64 pixel
+// first. The line's height, A + D + max(0, H - A - D) = max(A + D, H), is then from 1/2 + 1/64
+// pixel below to 2 + 1/64 above max(ascender - descender, height) scaled: we allow 2 + 1/16
+// each way at p and at P. The baseline, at A, lies up to 1 + 1/64 pixel lower than scaled,
+// which moves every glyph's ink by as much: 1 pixel more for the ink's vertical edges.
+bool withoutSfntTables(const QRawFont &font)
+{
+    return font.fontTable("head").isEmpty() && font.fontTable("maxp").isEmpty();
+}
+
 bool drawsFromOutlines(const QRawFont &font)
 {
     // The strikes' locations, which their data (megabytes, copied when asked for) needs.
@@ -157,7 +185,8 @@ bool drawsFromOutlines(const QRawFont &font)
         if (!font.fontTable(tag).isEmpty())
             return false;
     }
-    return !font.fontTable("maxp").isEmpty(); // an SFNT font; anything else may be a bitmap
+    // An SFNT font, or a Type 1 font if its family has no bitmap fonts (checked apart).
+    return !font.fontTable("maxp").isEmpty() || withoutSfntTables(font);
 }
 
 // The pixel size of a colour bitmap font's only strike, which Qt scales to every size; none
@@ -338,7 +367,8 @@ namespace {
 // otherwise (AAT tracking by point size, AAT kerning at control points, GPOS as above).
 bool placesInScaledUnits(const QRawFont &font, int reference)
 {
-    return (drawsFromOutlines(font) || singleColourStrike(font)) && scalesLineMetrics(font, reference)
+    return (drawsFromOutlines(font) || singleColourStrike(font))
+        && (scalesLineMetrics(font, reference) || withoutSfntTables(font))
         && font.fontTable("trak").isEmpty() && font.fontTable("kerx").isEmpty()
         && !gposPlacesBySize(font.fontTable("GPOS"));
 }
@@ -399,16 +429,84 @@ QList<QPair<QRawFont, QList<quint32>>> fontsOf(const QTextLine &line, const QFon
     return fonts;
 }
 
-// Every font drawing the line places glyphs as the bounds assume. A colour strike's advances
-// are its own, scaled, with no hinting to move them (see the top of this file).
-bool laysOutLinearly(const QTextLine &line, const QFont &font, int reference)
+// Families FreeType takes as "tricky" (ttobjs.c, tt_check_trickyness_family, and the same
+// fonts by their tables' checksums): their instructions build the glyphs, so they are hinted
+// in full, advances included. Taken by the start of the name, more than FreeType's list.
+const char *const kTrickyFamilies[] = {"cpop", "DF", "DLC", "HuaTian", "Ming", "PMingLiU"};
+
+// Whether a TrueType program may set selector 3 of INSTCTRL (native ClearType), walked
+// instruction by instruction past the data pushes carry: yes unless each INSTCTRL (0x8E)
+// follows a push whose last value, the selector it pops first, is another one.
+bool mayAskForNativeClearType(const QByteArray &program)
 {
-    for (const auto &[raw, glyphs] : fontsOf(line, font)) {
-        if (!raw.isValid() || !placesInScaledUnits(raw, reference) || familyHasBitmapFonts(raw.familyName())
-            || (!singleColourStrike(raw) && !usesLinearAdvances(raw, glyphs)))
-            return false;
+    const auto byte = [&](qsizetype i) { return i < program.size() ? quint8(program.at(i)) : 0; };
+    std::optional<int> pushedLast;
+    qsizetype i = 0;
+    while (i < program.size()) {
+        const quint8 op = byte(i);
+        qsizetype values = 0, width = 1, start = i + 1;
+        if (op == 0x40 || op == 0x41) { // NPUSHB, NPUSHW: a count, then the values
+            values = byte(i + 1);
+            width = op == 0x41 ? 2 : 1;
+            start = i + 2;
+        } else if (op >= 0xb0 && op <= 0xbf) { // PUSHB[n], PUSHW[n]
+            values = (op & 7) + 1;
+            width = op >= 0xb8 ? 2 : 1;
+        } else if (op == 0x8e && pushedLast.value_or(3) == 3) {
+            return true;
+        }
+        if (values > 0) {
+            const qsizetype last = start + (values - 1) * width;
+            pushedLast = width == 2 ? int(qint16(byte(last) << 8 | byte(last + 1))) : int(byte(last));
+        } else {
+            pushedLast.reset();
+        }
+        i = start + values * width;
     }
-    return true;
+    return false;
+}
+
+// Whether FreeType 2.12 gives this font, hinted fully or medium (Qt loads both for
+// FT_LOAD_TARGET_NORMAL), advances within half a pixel of its linear ones: see the top of
+// this file. That holds where its own TrueType instructions run (it has some: else the
+// autohinter runs) in the v40 interpreter's backward compatibility, which keeps the advance
+// as scaled and rounds it: neither the autohinter asked for, nor monochrome drawing, nor a
+// tricky font, nor an INSTCTRL by which the programs that run before the glyph's may ask
+// for native ClearType.
+bool hintsAdvancesByRounding(const QRawFont &font, quint32 settings)
+{
+    const QString family = font.familyName();
+    if (std::any_of(std::begin(kTrickyFamilies), std::end(kTrickyFamilies),
+                    [&](const char *name) { return family.startsWith(QLatin1String(name)); }))
+        return false;
+    // TrueType outlines: maxp version 1.0 (CFF fonts have 0.5), read rather than the glyf
+    // table, which Qt would copy whole.
+    const QByteArray maxpTable = font.fontTable("maxp");
+    TableReader maxp(maxpTable);
+    const QByteArray fpgm = font.fontTable("fpgm"), prep = font.fontTable("prep");
+    return maxp.u32(0) == 0x00010000 && !(fpgm.isEmpty() && prep.isEmpty())
+        && !mayAskForNativeClearType(fpgm) && !mayAskForNativeClearType(prep)
+        && !RenderSettings::autohinted(settings) && !RenderSettings::monochrome(settings);
+}
+
+enum class Advances { Linear, Rounded };
+
+// How every font drawing the line places glyphs, where the bounds hold: at linear advances,
+// or at some rounded to whole pixels by hinting; none where neither. A colour strike's
+// advances are its own, scaled, with no hinting to move them (see the top of this file).
+std::optional<Advances> advancesOf(const QTextLine &line, const QFont &font, int reference)
+{
+    Advances advances = Advances::Linear;
+    for (const auto &[raw, glyphs] : fontsOf(line, font)) {
+        if (!raw.isValid() || !placesInScaledUnits(raw, reference) || familyHasBitmapFonts(raw.familyName()))
+            return std::nullopt;
+        if (singleColourStrike(raw) || usesLinearAdvances(raw, glyphs))
+            continue;
+        if (!hintsAdvancesByRounding(raw, RenderSettings(raw).at(reference)))
+            return std::nullopt;
+        advances = Advances::Rounded;
+    }
+    return advances;
 }
 
 bool slantedByQt(const QRawFont &font)
@@ -576,14 +674,20 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 // The one place that decides whether a fit may skip measuring: here, and nowhere else, the
 // forecast is made or refused, because the bounds above hold only where Qt lays the line out
 // as described there at every size. Every size is measured instead when
-//  - the line holds a tab or an object replacement character: tab stops and inline objects
-//    sit at whole pixels that do not grow with the font;
+//  - the line holds a tab or an object replacement character: tab stops sit at whole
+//    multiples of QTextOption's tab distance (80 pixels), which do not grow with the font; an
+//    object replacement character, as the box holds a line or paragraph separator, splits the
+//    line into items laid out apart, and the width then strays below these bounds (without
+//    this guard, "見出しjg", U+2029, "見出し…" in ＭＳ Ｐ明朝 measures 11 pixels wide at 1
+//    pixel against a least of 12), which is not bounded here;
 //  - a font drawing the line, fallback fonts included, is not an outline font, carries bitmap
-//    strikes or colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its family name beside it, takes its line
-//    metrics from FreeType's whole pixels, or has tables that place glyphs per size
-//    (placesInScaledUnits and familyHasBitmapFonts);
-//  - its hinting is neither slight nor none at the reference size: Qt then rounds every
-//    advance to a whole pixel the face's hinting has moved, which nothing bounds.
+//    strikes or colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its
+//    family name beside it, is an SFNT font whose line metrics Qt takes from FreeType (a Type
+//    1 font's are bounded), or has tables that place glyphs per size (placesInScaledUnits
+//    and familyHasBitmapFonts);
+//  - its hinting is neither slight nor none at the reference size, and FreeType may move
+//    its advances further than rounding them (hintsAdvancesByRounding): the autohinter, a
+//    CFF or Type 1 font, instructions run in full.
 // Fontconfig settles hinting, antialiasing and the rest per size (a rule may test the pixel
 // size), so at() asks it at every size it bounds, as Qt asks (RenderSettings), and bounds only
 // sizes where every font of the line is drawn as at the reference size; the rest are measured.
@@ -601,19 +705,24 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     const QFont referenceFont = fontAt(face, reference);
     QTextLayout layout(line, referenceFont);
     const QTextLine laidOut = TextMeasurer::layOutLine(layout);
-    if (!(laidOut.naturalTextWidth() < kWidestReference) || !laysOutLinearly(laidOut, referenceFont, reference))
+    const std::optional<Advances> advances = advancesOf(laidOut, referenceFont, reference);
+    if (!(laidOut.naturalTextWidth() < kWidestReference) || !advances)
         return std::nullopt;
 
     ExtentForecast forecast;
     for (const auto &font : fontsOf(laidOut, referenceFont)) {
         const RenderSettings settings(font.first);
         forecast.m_faces.append({settings, settings.at(reference)});
+        forecast.m_wholePixelMetrics |= withoutSfntTables(font.first);
     }
     if (forecast.renderedAsReference(1)) {
         const QFont smallest = fontAt(face, 1);
         QTextLayout small(line, smallest);
-        if (!laysOutLinearly(TextMeasurer::layOutLine(small), smallest, reference))
+        const std::optional<Advances> smallAdvances =
+            advancesOf(TextMeasurer::layOutLine(small), smallest, reference);
+        if (!smallAdvances)
             return std::nullopt;
+        forecast.m_roundedAdvances = *smallAdvances == Advances::Rounded;
     }
 
     const std::optional<Overhang> overhang = lastGlyphOverhang(laidOut, line);
@@ -625,6 +734,7 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
         glyphs += run.glyphIndexes().size();
 
     forecast.m_reference = reference;
+    forecast.m_roundedAdvances |= *advances == Advances::Rounded;
     forecast.m_advance = laidOut.horizontalAdvance();
     forecast.m_height = laidOut.ascent() + laidOut.descent() + qMax(qreal(0), laidOut.leading());
     forecast.m_glyphs = qreal(qMax(glyphs, qsizetype(laidOut.textLength())));
@@ -654,15 +764,17 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
     const qreal twice = 1 + scale; // an error at this size and one at the reference, scaled
 
     const qreal advance = m_advance * scale;
-    const qreal advanceSlack = (m_glyphs * kAdvanceSlackPerGlyph + m_strikeAdvance + m_strikeEdge) * twice;
+    const qreal advanceSlack = (m_glyphs * advanceSlackPerGlyph(pixelSize) + m_strikeAdvance + m_strikeEdge) * twice;
     const qreal hinting = pixelSize <= kHintedUpTo ? kFullHintingSlack : 0;
-    const qreal overhangLeast = qMax(qreal(0), m_overhangLeast * scale - kOverhangSlackBelow - hinting);
+    // The last glyph's box against its advance: a rounded advance moves that by its rounding.
+    const qreal rounding = m_roundedAdvances ? roundedAdvanceSlack(pixelSize) * twice : 0;
+    const qreal overhangLeast = qMax(qreal(0), m_overhangLeast * scale - kOverhangSlackBelow - hinting - rounding);
     const qreal emboldening = pixelSize < kEmboldenedBelow ? m_overhangEmboldened * pixelSize : 0;
     const qreal overhangMost =
-        qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting + emboldening);
+        qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting + emboldening + rounding);
 
     const qreal height = m_height * scale;
-    const qreal heightSlack = (kHeightSlack + m_strikeHeight) * twice;
+    const qreal heightSlack = (heightSlackAnySize() + m_strikeHeight) * twice;
 
     const auto up = [](qreal v) { return int(std::ceil(v)); };
     const ExtentBounds box{
@@ -704,6 +816,26 @@ void ExtentForecast::allowForStrikes(const QTextLine &line, const QFont &font)
     }
 }
 
+// A glyph's advance rounded by hinting (see the top of this file): half a pixel and the
+// scaling's 1/64 off its linear one, and a synthetic bold's strength more, rounded, where Qt
+// emboldens it.
+qreal ExtentForecast::roundedAdvanceSlack(int pixelSize) const
+{
+    const qreal emboldening =
+        m_emboldened && pixelSize < kEmboldenedBelow ? kEmboldenStrengthPerPixel * pixelSize + 0.5 : 0;
+    return kRoundedAdvanceSlack + emboldening;
+}
+
+qreal ExtentForecast::heightSlackAnySize() const
+{
+    return kHeightSlack + (m_wholePixelMetrics ? kWholePixelHeightSlack : 0);
+}
+
+qreal ExtentForecast::advanceSlackPerGlyph(int pixelSize) const
+{
+    return kAdvanceSlackPerGlyph + (m_roundedAdvances ? roundedAdvanceSlack(pixelSize) : 0);
+}
+
 bool ExtentForecast::renderedAsReference(int pixelSize) const
 {
     return std::all_of(m_faces.begin(), m_faces.end(),
@@ -721,9 +853,10 @@ ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) con
         edge += kFullHintingSlack;
     if (m_emboldened && pixelSize < kEmboldenedBelow)
         edge += kEmboldenReach * kEmboldenStrengthPerPixel * pixelSize;
-    qreal across = (m_glyphs * kAdvanceSlackPerGlyph + m_strikeAdvance + m_strikeEdge) * twice
+    qreal across = (m_glyphs * advanceSlackPerGlyph(pixelSize) + m_strikeAdvance + m_strikeEdge) * twice
         + m_inkSlant * scale + edge;
-    qreal down = (kHeightSlack + m_strikeHeight + m_strikeEdge) * twice + kBaselineSlack + edge;
+    const qreal baseline = kBaselineSlack + (m_wholePixelMetrics ? kWholePixelBaselineSlack * twice : 0);
+    qreal down = (heightSlackAnySize() + m_strikeHeight + m_strikeEdge) * twice + baseline + edge;
     if (m_fallbackMarks > 0) {
         const qreal strength =
             m_emboldened && pixelSize < kEmboldenedBelow ? kEmboldenStrengthPerPixel * pixelSize : 0;

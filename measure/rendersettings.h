@@ -17,6 +17,10 @@ public:
     // The settings at a pixel size, packed into one number that is equal where they are.
     quint32 at(int pixelSize) const;
 
+    // What a packed answer says: the autohinter asked for, and antialiasing off.
+    static bool autohinted(quint32 settings) { return (settings >> 5 & 3) == 1; }
+    static bool monochrome(quint32 settings) { return (settings >> 7 & 3) == 0; }
+
     // Forgets every answer kept (the installed fonts changed).
     static void forget();
 

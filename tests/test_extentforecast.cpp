@@ -16,6 +16,7 @@
 #include <QTextLayout>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "everysize.h"
@@ -77,6 +78,10 @@ const struct
     // No GPOS: HarfBuzz stacks the marks from hinted, whole-pixel glyph extents.
     {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐ明朝", "a\u0301\u0302\u0303\u0304\u0308"},
     {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐゴシック", "a\u0301\u0302\u0303\u0304\u0308"},
+    // The first line ends at a line or paragraph separator; what follows is not drawn.
+    {"line separator", "DejaVu Serif", "Wolf fjord\u2028AVAVAVAVAVAVAVAV"},
+    {"paragraph separator", "ＭＳ Ｐ明朝", "見出しjg\u2029見出し見出し見出し"},
+    {"line separator after a slanted letter", "Z003", "fjf\u2028x"},
 };
 
 // With ZORBEL_FORECAST_PAIRS set (the sanitizer build, which looks for memory faults and not
@@ -151,7 +156,7 @@ int reportForecast(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const FontRecord face = faceRecord(QString::fromUtf8(argv[2]));
+    const FontRecord face = faceRecord(QString::fromUtf8(argv[2]), std::atoi(argv[4]));
     const QString line = QString::fromUtf8(argv[3]);
     const std::optional<ExtentForecast> forecast = ExtentForecast::make(face, line);
     if (!forecast)
@@ -194,7 +199,7 @@ private slots:
     {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("style");
-        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("text");
         for (int f = 0; f < int(std::size(kFaces)); ++f) {
             for (int s = 0; s < int(std::size(kStyles)); ++s) {
                 for (int l = 0; l < int(std::size(kLines)); ++l) {
@@ -215,7 +220,10 @@ private slots:
     {
         QFETCH(QString, face);
         QFETCH(int, style);
-        QFETCH(QString, line);
+        QFETCH(QString, text);
+        TTntMemo memo;
+        memo.setText(text);
+        const QString line = memo.lineAsLaidOut(0); // the separators held as objects
         const FontRecord font = faceRecord(face, style);
         const Extents extents = measureEverySize(font, line);
         if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line)) {
@@ -223,10 +231,8 @@ private slots:
             QVERIFY2(!miss, qPrintable(miss.value_or(QString())));
         }
 
-        TTntMemo memo;
         TTntLabel label; // nothing measured yet: the first fit in this face
         QLabel panel;
-        memo.setText(line);
         for (const Box &box : boxesFor(extents)) {
             memo.resize(box.size);
             QCOMPARE(memo.size(), box.size);
@@ -261,7 +267,7 @@ private slots:
         QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << true;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
         QTest::newRow("Type 1 face: line height in whole pixels")
-            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
+            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << true;
         QTest::newRow("variable face, kerning by variation indices") << "Inter" << "AV To Wa" << "Inter" << true;
     }
     void forecastOnlyWhereItHolds()
@@ -274,6 +280,21 @@ private slots:
         QVERIFY2(familiesDrawing(font.toQFont(), line).contains(drawnBy),
                  qPrintable(drawnBy + QStringLiteral(" is not installed (scripts/setup.sh)")));
         QCOMPARE(ExtentForecast::make(font, line).has_value(), forecast);
+    }
+
+    // A tab advances to the next stop, a multiple of 80 pixels whatever the font's size: a
+    // line's width then does not grow in a straight line with the size, and no forecast is made.
+    void tabStopsDoNotGrowWithTheFont()
+    {
+        const QString line = QStringLiteral("a\tb");
+        FontRecord font = faceRecord(QStringLiteral("IPAPGothic"));
+        font.setSize(1);
+        const int smallest = TextMeasurer::measure(font.toQFont(), line).width();
+        font.setSize(4);
+        const int larger = TextMeasurer::measure(font.toQFont(), line).width();
+        QVERIFY2(smallest >= 80, qPrintable(QString::number(smallest)));
+        QVERIFY2(larger < 2 * smallest, qPrintable(QString::number(larger))); // four times the size
+        QVERIFY(!ExtentForecast::make(font, line));
     }
 
     void gposPlacement_data()
@@ -315,34 +336,47 @@ private slots:
         QCOMPARE(gposPlacesBySize(gpos), bySize);
     }
 
-    // Fontconfig settles hinting and antialiasing per engine, so per size: full hinting at the
-    // reference size ends the forecast, and where one is made it holds.
+    // Fontconfig settles hinting and antialiasing per engine, so per size: sizes drawn otherwise
+    // than the reference size are measured, and where a forecast is made it holds.
     void fontconfigSettings_data()
     {
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("style");
 
         const QString mixed = QStringLiteral("Wolf fjord AV To 見出し");
-        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds";
-        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "none";
+        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+        // Hinted advances, rounded to whole pixels by FreeType's TrueType interpreter.
+        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+        QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+        QTest::newRow("full hinting, the box's gothic face")
+            << "full-hinting.conf" << "IPAPGothic" << mixed << "holds" << 0;
+        QTest::newRow("medium hinting, the box's face") << "medium-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+        QTest::newRow("medium hinting, the box's gothic face")
+            << "medium-hinting.conf" << "IPAPGothic" << mixed << "holds" << 0;
+        // Below 64 pixels Qt emboldens the box's face for bold, and its hinted advances grow.
+        QTest::newRow("full hinting, the box's face in bold")
+            << "full-hinting.conf" << "IPAPMincho" << mixed << "holds" << int(fsBold);
+        QTest::newRow("full hinting, the box's face in bold italic")
+            << "full-hinting.conf" << "IPAPGothic" << mixed << "holds" << int(fsBold | fsItalic);
         // Sizes drawn otherwise than the reference size are measured, and the rest bounded.
         QTest::newRow("full hinting below 12 pixels")
-            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "holds";
+            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
         QTest::newRow("full hinting from 10 to 20 pixels")
-            << "full-hinting-10-to-20px.conf" << "DejaVu Serif" << mixed << "holds";
+            << "full-hinting-10-to-20px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
         QTest::newRow("full hinting from 10 to 20 pixels, the box's face")
-            << "full-hinting-10-to-20px.conf" << "IPAPMincho" << "Zorbel" << "holds";
+            << "full-hinting-10-to-20px.conf" << "IPAPMincho" << "Zorbel" << "holds" << 0;
         QTest::newRow("full hinting above 100 pixels")
-            << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "none";
-        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds";
+            << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
         QTest::newRow("no antialiasing: outlines hinted fully")
-            << "no-antialiasing.conf" << "DejaVu Serif" << mixed << "holds";
+            << "no-antialiasing.conf" << "DejaVu Serif" << mixed << "holds" << 0;
         // One narrow letter: the tiny sizes, where full hinting moves it most, decide.
-        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << "DejaVu Sans" << "z" << "holds";
+        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << "DejaVu Sans" << "z" << "holds" << 0;
         QTest::newRow("a family with bitmap and outline fonts")
-            << "bitmap-named-as-outline.conf" << "DejaVu Serif" << "Zorbel" << "none";
+            << "bitmap-named-as-outline.conf" << "DejaVu Serif" << "Zorbel" << "none" << 0;
     }
     void fontconfigSettings()
     {
@@ -350,6 +384,7 @@ private slots:
         QFETCH(QString, face);
         QFETCH(QString, line);
         QFETCH(QString, outcome);
+        QFETCH(int, style);
         QTemporaryDir cache; // for a configuration that needs its own font cache
         QVERIFY(cache.isValid());
         QProcess child;
@@ -358,7 +393,7 @@ private slots:
                    QStringLiteral(ZORBEL_TEST_DATA "/fontconfig/") + config);
         env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--forecast"), face, line});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--forecast"), face, line, QString::number(style)});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), outcome);
@@ -367,7 +402,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && std::strcmp(argv[1], "--forecast") == 0)
+    if (argc == 5 && std::strcmp(argv[1], "--forecast") == 0)
         return reportForecast(argc, argv);
     QApplication app(argc, argv);
     installFaceSubstitutions(); // the box's own face by its Windows name
