@@ -120,7 +120,12 @@ constexpr qreal kWholePixelBaselineSlack = 1;
 constexpr qreal kRoundedAdvanceSlack = 0.5 + 1.0 / 64;
 constexpr qreal kOverhangSlackBelow = 0.5;
 constexpr qreal kOverhangSlackAbove = 1.5;
-constexpr qreal kFullHintingSlack = 2; // one pixel for the edge, one for the advance
+// One pixel for the edge, one for the advance. Halved, no row of the forecast's table fails:
+// the faces there move an edge by under a pixel when hinted. It stands for what FreeType's
+// hinting may do (snap an edge to the grid, round the advance); a face whose instructions
+// move an edge or an advance by more than a pixel at 64 pixels or less, fitted in a box that
+// ends inside that pixel, would show it.
+constexpr qreal kFullHintingSlack = 2;
 constexpr qreal kInkEdgeSlack = 2;     // the box's rounding at the reference, the edge's pixel
 constexpr qreal kBaselineSlack = 1;    // a glyph's baseline on a whole pixel
 constexpr int kEmboldenedBelow = 64;
