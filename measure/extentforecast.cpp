@@ -190,8 +190,11 @@ bool drawsFromOutlines(const QRawFont &font)
         if (!font.fontTable(tag).isEmpty())
             return false;
     }
-    // An SFNT font, or a Type 1 font if its family has no bitmap fonts (checked apart).
-    return !font.fontTable("maxp").isEmpty() || withoutSfntTables(font);
+    // An SFNT font. A font without SFNT tables may be a Type 1 font, whose bounds hold, but
+    // also Qt's box engine for characters no font has, whose QRawFont::familyName() reads
+    // past an empty list of families (Qt 6.4; found by the main window's fuzzer): nothing
+    // tells the two apart safely, so both are measured at every size.
+    return !font.fontTable("maxp").isEmpty();
 }
 
 // The pixel size of a colour bitmap font's only strike, which Qt scales to every size; none

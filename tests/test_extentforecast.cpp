@@ -266,8 +266,8 @@ private slots:
             << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << true;
         QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << true;
         QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
-        QTest::newRow("Type 1 face: line height in whole pixels")
-            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << true;
+        QTest::newRow("Type 1 face: no SFNT tables, as Qt's box engine")
+            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
         QTest::newRow("variable face, kerning by variation indices") << "Inter" << "AV To Wa" << "Inter" << true;
     }
     void forecastOnlyWhereItHolds()
