@@ -149,12 +149,7 @@ private slots:
 
     // The opener's own words never reach the terminal, and Qt has nothing to warn about;
     // the reason still comes back to be shown.
-    void quietOnTheTerminal_data()
-    {
-        QTest::addColumn<OpenerWait>("wait");
-        QTest::newRow("bounded") << OpenerWait::Bounded;
-        QTest::newRow("detached") << OpenerWait::Detached;
-    }
+    void quietOnTheTerminal_data() { noOpenerOnPath_data(); }
     void quietOnTheTerminal()
     {
         QFETCH(OpenerWait, wait);
