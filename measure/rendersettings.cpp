@@ -10,7 +10,10 @@ namespace {
 constexpr qsizetype kMaxAnswers = 1 << 16;
 
 // The face as fontconfig lists it, before any rule for drawing it has run, and the request
-// Qt makes for it (family, file and index) without a size.
+// Qt makes for it (family, file and index), substituted, its defaults filled in, at the size
+// last asked. Only the two sizes in it differ from one size to another (FcDefaultSubstitute
+// fills in the rest alike at any pixel size), so they are replaced in place: a copy of the
+// request, with its long list of families, would cost as much as the rules themselves.
 struct Face
 {
     std::shared_ptr<FcPattern> font;
@@ -75,7 +78,7 @@ Face faceOf(const QString &family, int weight, bool italic)
         }
         FcPatternAddDouble(request, FC_PIXEL_SIZE, 1);
         FcConfigSubstitute(nullptr, request, FcMatchPattern);
-        FcPatternDel(request, FC_PIXEL_SIZE);
+        FcDefaultSubstitute(request);
         face.request = owned(request);
     }
     FcFontSetDestroy(sorted);
@@ -103,7 +106,9 @@ quint32 ask(const Face &face, int pixelSize)
 {
     if (!face.font)
         return 0xffffffff; // no match: Qt keeps its own defaults, at every size alike
-    FcPattern *pattern = FcPatternDuplicate(face.request.get());
+    FcPattern *pattern = face.request.get();
+    FcPatternDel(pattern, FC_PIXEL_SIZE);
+    FcPatternDel(pattern, FC_SIZE);
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
     FcDefaultSubstitute(pattern); // the size in points, from the pixel size
     quint32 settings = 0xffffffff;
@@ -113,7 +118,6 @@ quint32 ask(const Face &face, int pixelSize)
             | valueOf(match, FC_RGBA, false, 3) << 9 | valueOf(match, FC_LCD_FILTER, false, 3) << 12;
         FcPatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
     return settings;
 }
 } // namespace
