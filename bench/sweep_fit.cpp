@@ -192,6 +192,7 @@ std::optional<QSize> drawnWhole(const QFont &font, const QString &line)
         {
             QPainter painter(&image);
             painter.setPen(Qt::black);
+            TextMeasurer::settleFaces(laidOut); // what was drawn before leaves no offset
             layout.draw(&painter, QPointF(room, room));
         }
         QRect ink;

@@ -102,11 +102,12 @@ QList<QGlyphRun> partsWithin(const QList<PlacedGlyphs> &placed, const QRectF &ar
 // that includes the sub-pixel offset of the last glyph rendered from it, at any size, which
 // moves the outline by a fraction of a pixel (QFontEngineFT::loadGlyph sets it, lockFace
 // does not reset it). Loading one glyph's metrics in a fresh copy of the font sets it back to
-// no offset, so what is drawn here does not depend on what was drawn before. No test shows
-// it today: five faces in three styles at 70 to 200 pt, each measured after the same face
-// drew at 20 pt from quarter-pixel offsets, measured alike without it. It would
-// show where Qt places cached glyphs at sub-pixel offsets that FreeType's hinting keeps,
-// as a large glyph's ink one pixel off after a small one at a fractional position.
+// no offset, so what is drawn here does not depend on what was drawn before. The sweep
+// (bench/sweep.sh) showed the offset: "AVAWAY" eight times in DejaVu Sans bold italic at
+// 64 pt, drawn whole after the sweep's earlier lines in that face, was one pixel wider than
+// drawn in a fresh process. No short history found reproduces it, so no test row does: five
+// faces in four styles at 66 to 266 px, each drawn after the same face drew at 20 px from
+// quarter-pixel offsets, draw alike.
 void settleFace(const QGlyphRun &part)
 {
     // Qt's glyph cache takes glyphs up to 64 pixels, unless told otherwise.
@@ -285,6 +286,14 @@ QTextLine TextMeasurer::layOutLine(QTextLayout &layout)
     textLine.setLineWidth(1e6);
     layout.endLayout();
     return textLine;
+}
+
+void TextMeasurer::settleFaces(const QTextLine &line)
+{
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        if (!run.glyphIndexes().isEmpty())
+            settleFace(run);
+    }
 }
 
 QSize TextMeasurer::measure(const QFont &font, const QString &line)

@@ -37,6 +37,9 @@ public:
     // Lays the layout out as the text box's document lays out a line: no wrapping, leading
     // included, emoji from the colour emoji face.
     static QTextLine layOutLine(QTextLayout &layout);
+    // Sets each face of the line back to drawing at no sub-pixel offset, as the measure does
+    // before it draws, so that a line drawn whole next is drawn as the measure saw it.
+    static void settleFaces(const QTextLine &line);
 
 private:
     struct FontKey

@@ -32,6 +32,7 @@ inline DrawnLine drawnWhole(const QFont &font, const QString &line)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(Qt::black);
+    TextMeasurer::settleFaces(laidOut);
     layout.draw(&painter, QPointF(room, room));
     painter.end();
     int left = image.width(), right = -1, top = -1, bottom = -1;
