@@ -94,6 +94,27 @@ bool inPart(int face, int style, int line)
     return !pairs || (face + style + line) % int(std::size(kStyles)) == 0;
 }
 
+// With ZORBEL_FORECAST_SHARD=k/n, the k-th of n shares of the rows, dealt out in turn, so that
+// CTest runs the table on every core (tests/measure.cmake): the shares together are the table.
+class Shard
+{
+public:
+    Shard()
+    {
+        const QStringList kn = qEnvironmentVariable("ZORBEL_FORECAST_SHARD").split(u'/');
+        if (kn.size() == 2 && kn[1].toInt() > 0) {
+            m_count = kn[1].toInt();
+            m_index = kn[0].toInt();
+        }
+    }
+    bool takesNext() { return m_row++ % m_count == m_index; }
+
+private:
+    int m_count = 1;
+    int m_index = 0;
+    int m_row = 0;
+};
+
 FontRecord faceRecord(const QString &face, int style = 0)
 {
     FontRecord font = FontRecord::make(face, -80, SHIFTJIS_CHARSET, clWindowText);
@@ -200,10 +221,11 @@ private slots:
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("text");
+        Shard shard;
         for (int f = 0; f < int(std::size(kFaces)); ++f) {
             for (int s = 0; s < int(std::size(kStyles)); ++s) {
                 for (int l = 0; l < int(std::size(kLines)); ++l) {
-                    if (inPart(f, s, l))
+                    if (inPart(f, s, l) && shard.takesNext())
                         QTest::addRow("%s %s, %s", kFaces[f], kStyles[s].name, kLines[l].name)
                             << QString::fromUtf8(kFaces[f]) << kStyles[s].bits << QString::fromUtf8(kLines[l].text);
                 }
@@ -211,8 +233,9 @@ private slots:
         }
         for (const auto &line : kInkLines) {
             for (const auto &style : kStyles) {
-                QTest::addRow("%s %s, %s", line.face, style.name, line.name)
-                    << QString::fromUtf8(line.face) << style.bits << QString::fromUtf8(line.text);
+                if (shard.takesNext())
+                    QTest::addRow("%s %s, %s", line.face, style.name, line.name)
+                        << QString::fromUtf8(line.face) << style.bits << QString::fromUtf8(line.text);
             }
         }
     }
