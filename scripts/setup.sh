@@ -35,4 +35,5 @@ fi
 # The compiler cache, when it is there, serves every build of this checkout and its clones.
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+# The benchmarks are built in a Release folder of their own (see the README), not here.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBEL_BENCH=OFF "${launcher[@]}" >/dev/null
