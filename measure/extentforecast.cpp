@@ -115,8 +115,6 @@ constexpr qreal kSlantOfSyntheticItalic = 0.375;
 
 constexpr qreal kAdvanceSlackPerGlyph = 1.0 / 16;
 constexpr qreal kHeightSlack = 1.0 / 16;
-constexpr qreal kWholePixelHeightSlack = 2; // line metrics FreeType grid-fits
-constexpr qreal kWholePixelBaselineSlack = 1;
 constexpr qreal kRoundedAdvanceSlack = 0.5 + 1.0 / 64;
 constexpr qreal kOverhangSlackBelow = 0.5;
 constexpr qreal kOverhangSlackAbove = 1.5;
@@ -167,22 +165,6 @@ private:
 // height and for each edge of a glyph's box. At the strike's own size, where Qt takes the
 // strike as it is, no bound is given (at()).
 //
-// A Type 1 font (no SFNT tables at all: the file Qt picks for some URW faces, such as Nimbus
-// Roman, Nimbus Sans and Z003, where their Type 1 and OpenType files are both installed), in
-// a family without bitmap fonts (familyHasBitmapFonts), is an outline font too. It has no
-// hhea or OS/2 table, so Qt takes its line metrics from FreeType's size metrics
-// (QFontEngineFT::ascent, descent, leading), which FreeType 2.12 grid-fits
-// (ft_recompute_scaled_metrics, GRID_FIT_METRICS; T1_Size_Request ends in FT_Request_Metrics):
-// A = ceil(ascender), D = ceil(-descender), H = round(height), each scaled to 1/64 pixel
-// first. The line's height, A + D + max(0, H - A - D) = max(A + D, H), is then from 1/2 + 1/64
-// pixel below to 2 + 1/64 above max(ascender - descender, height) scaled: we allow 2 + 1/16
-// each way at p and at P. The baseline, at A, lies up to 1 + 1/64 pixel lower than scaled,
-// which moves every glyph's ink by as much: 1 pixel more for the ink's vertical edges.
-bool withoutSfntTables(const QRawFont &font)
-{
-    return font.fontTable("head").isEmpty() && font.fontTable("maxp").isEmpty();
-}
-
 bool drawsFromOutlines(const QRawFont &font)
 {
     // The strikes' locations, which their data (megabytes, copied when asked for) needs.
@@ -190,8 +172,9 @@ bool drawsFromOutlines(const QRawFont &font)
         if (!font.fontTable(tag).isEmpty())
             return false;
     }
-    // An SFNT font. A font without SFNT tables may be a Type 1 font, whose bounds hold, but
-    // also Qt's box engine for characters no font has, whose QRawFont::familyName() reads
+    // An SFNT font. A font without SFNT tables may be a Type 1 font (the file Qt picks for
+    // some URW faces, where their Type 1 and OpenType files are both installed), but also
+    // Qt's box engine for characters no font has, whose QRawFont::familyName() reads
     // past an empty list of families (Qt 6.4; found by the main window's fuzzer): nothing
     // tells the two apart safely, so both are measured at every size.
     return !font.fontTable("maxp").isEmpty();
@@ -376,7 +359,7 @@ namespace {
 bool placesInScaledUnits(const QRawFont &font, int reference)
 {
     return (drawsFromOutlines(font) || singleColourStrike(font))
-        && (scalesLineMetrics(font, reference) || withoutSfntTables(font))
+        && scalesLineMetrics(font, reference)
         && font.fontTable("trak").isEmpty() && font.fontTable("kerx").isEmpty()
         && !gposPlacesBySize(font.fontTable("GPOS"));
 }
@@ -688,11 +671,11 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 //    line into items laid out apart, and the width then strays below these bounds (without
 //    this guard, "見出しjg", U+2029, "見出し…" in ＭＳ Ｐ明朝 measures 11 pixels wide at 1
 //    pixel against a least of 12), which is not bounded here;
-//  - a font drawing the line, fallback fonts included, is not an outline font, carries bitmap
-//    strikes or colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its
-//    family name beside it, is an SFNT font whose line metrics Qt takes from FreeType (a Type
-//    1 font's are bounded), or has tables that place glyphs per size (placesInScaledUnits
-//    and familyHasBitmapFonts);
+//  - a font drawing the line, fallback fonts included, is not an SFNT outline font (a Type 1
+//    font, or Qt's box engine, which nothing tells apart safely), carries bitmap strikes or
+//    colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its family
+//    name beside it, takes its line metrics from FreeType, or has tables that place glyphs
+//    per size (placesInScaledUnits and familyHasBitmapFonts);
 //  - its hinting is neither slight nor none at the reference size, and FreeType may move
 //    its advances further than rounding them (hintsAdvancesByRounding): the autohinter, a
 //    CFF or Type 1 font, instructions run in full.
@@ -721,7 +704,6 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     for (const auto &font : fontsOf(laidOut, referenceFont)) {
         const RenderSettings settings(font.first);
         forecast.m_faces.append({settings, settings.at(reference)});
-        forecast.m_wholePixelMetrics |= withoutSfntTables(font.first);
     }
     if (forecast.renderedAsReference(1)) {
         const QFont smallest = fontAt(face, 1);
@@ -782,7 +764,7 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
         qMax(qreal(0), m_overhangMost * scale + kOverhangSlackAbove + hinting + emboldening + rounding);
 
     const qreal height = m_height * scale;
-    const qreal heightSlack = (heightSlackAnySize() + m_strikeHeight) * twice;
+    const qreal heightSlack = (kHeightSlack + m_strikeHeight) * twice;
 
     const auto up = [](qreal v) { return int(std::ceil(v)); };
     const ExtentBounds box{
@@ -834,11 +816,6 @@ qreal ExtentForecast::roundedAdvanceSlack(int pixelSize) const
     return kRoundedAdvanceSlack + emboldening;
 }
 
-qreal ExtentForecast::heightSlackAnySize() const
-{
-    return kHeightSlack + (m_wholePixelMetrics ? kWholePixelHeightSlack : 0);
-}
-
 qreal ExtentForecast::advanceSlackPerGlyph(int pixelSize) const
 {
     return kAdvanceSlackPerGlyph + (m_roundedAdvances ? roundedAdvanceSlack(pixelSize) : 0);
@@ -863,8 +840,7 @@ ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) con
         edge += kEmboldenReach * kEmboldenStrengthPerPixel * pixelSize;
     qreal across = (m_glyphs * advanceSlackPerGlyph(pixelSize) + m_strikeAdvance + m_strikeEdge) * twice
         + m_inkSlant * scale + edge;
-    const qreal baseline = kBaselineSlack + (m_wholePixelMetrics ? kWholePixelBaselineSlack * twice : 0);
-    qreal down = (heightSlackAnySize() + m_strikeHeight + m_strikeEdge) * twice + baseline + edge;
+    qreal down = (kHeightSlack + m_strikeHeight + m_strikeEdge) * twice + kBaselineSlack + edge;
     if (m_fallbackMarks > 0) {
         const qreal strength =
             m_emboldened && pixelSize < kEmboldenedBelow ? kEmboldenStrengthPerPixel * pixelSize : 0;

@@ -33,13 +33,11 @@ private:
     bool renderedAsReference(int pixelSize) const;
     qreal roundedAdvanceSlack(int pixelSize) const;
     qreal advanceSlackPerGlyph(int pixelSize) const;
-    qreal heightSlackAnySize() const;
     void allowForStrikes(const QTextLine &line, const QFont &font);
 
     int m_reference = 0;       // the pixel size the line was laid out at
     qreal m_advance = 0;       // the line's advance there, glyph after glyph
     qreal m_height = 0;        // ascent, descent and leading there
-    bool m_wholePixelMetrics = false; // a font's line metrics come grid-fitted from FreeType
     qreal m_glyphs = 0;        // glyphs in the line, each rounded on its own
     bool m_roundedAdvances = false; // a font lays glyphs at advances hinting rounded
     qreal m_overhangLeast = 0; // how far the last glyph's ink may pass its advance there
