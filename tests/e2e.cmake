@@ -9,10 +9,9 @@ zorbel_e2e_test(e2e_hints test_hints.sh)
 zorbel_e2e_test(e2e_keyboard_focus test_keyboard_focus.sh)
 zorbel_e2e_test(e2e_install test_install.sh)
 # It builds the package, the program once more, so it runs once per ./test and has time.
-# The longest test of all, it starts first, and the forecast's shares follow beside it.
 if(NOT ZORBEL_SANITIZE)
   zorbel_e2e_test(e2e_package test_package.sh)
-  set_tests_properties(e2e_package PROPERTIES TIMEOUT 2400 COST 20000)
+  set_tests_properties(e2e_package PROPERTIES TIMEOUT 2400 COST 5000)
 endif()
 zorbel_e2e_test(e2e_state_readonly test_state_readonly.sh)
 zorbel_e2e_test(e2e_wayland test_wayland.sh)
