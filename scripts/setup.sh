@@ -5,12 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake g++ ninja-build pkg-config ccache
+  build-essential cmake g++ ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   fonts-ipafont xdg-utils fonts-dejavu-core fonts-urw-base35 fonts-inter-variable fonts-tlwg-garuda-ttf
   libfontconfig-dev fonts-noto-color-emoji fonts-terminus-otb
   libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   xvfb xdotool x11-utils libx11-dev imagemagick valgrind
   dbus-daemon at-spi2-core
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
