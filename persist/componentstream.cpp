@@ -4,7 +4,6 @@
 #include "platform/exception.h"
 #include "platform/fileio.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 #include <vector>
 
@@ -37,30 +36,33 @@ bool isAscii(const QString &text)
     return true;
 }
 
-// The UTF-8 length of a text, or -1 when it holds a lone surrogate, which UTF-8 cannot
-// carry without loss.
-qint64 utf8Length(const QString &text)
+// The length of a text in the platform's UTF-8, which encodes each UTF-16 code unit by
+// itself: a surrogate, paired or not, takes three bytes like any unit from U+0800 on.
+qint64 unitUtf8Length(const QString &text)
 {
     qint64 length = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
+    for (const QChar c : text)
+        length += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+    return length;
+}
+
+// The platform's UTF-8 of a text: a character above U+FFFF becomes two three-byte sequences,
+// one per surrogate, as the Windows program writes and expects it.
+void appendUnitUtf8(QByteArray &bytes, const QString &text)
+{
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
         if (c < 0x80) {
-            length += 1;
+            bytes.append(char(c));
         } else if (c < 0x800) {
-            length += 2;
-        } else if (QChar::isHighSurrogate(c)) {
-            if (i + 1 >= n || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
-                return -1;
-            length += 4;
-            ++i;
-        } else if (QChar::isLowSurrogate(c)) {
-            return -1;
+            bytes.append(char(0xC0 | (c >> 6)));
+            bytes.append(char(0x80 | (c & 0x3F)));
         } else {
-            length += 3;
+            bytes.append(char(0xE0 | (c >> 12)));
+            bytes.append(char(0x80 | ((c >> 6) & 0x3F)));
+            bytes.append(char(0x80 | (c & 0x3F)));
         }
     }
-    return length;
 }
 } // namespace
 
@@ -80,9 +82,59 @@ QByteArray encode8Bit(const QString &text)
 
 QString decodeUtf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar lead = uchar(bytes[i]);
+        if (lead < 0x80) {
+            text.append(QChar(lead));
+            ++i;
+            continue;
+        }
+        // The length a lead byte announces, and the range its first continuation byte must
+        // fall in so that the sequence is neither overlong nor beyond U+10FFFF. After ED the
+        // whole range is allowed: ED A0 to ED BF are the surrogates the platform writes.
+        int length = 0;
+        char32_t c = 0;
+        uchar low = 0x80;
+        uchar high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0F;
+            if (lead == 0xE0)
+                low = 0xA0;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        qsizetype taken = 1;
+        for (; taken < length && i + taken < n; ++taken) {
+            const uchar next = uchar(bytes[i + taken]);
+            if (next < (taken == 1 ? low : 0x80) || next > (taken == 1 ? high : 0xBF))
+                break;
+            c = (c << 6) | (next & 0x3F);
+        }
+        i += taken;
+        if (taken < length || length == 0) {
+            // A malformed sequence: one U+FFFD for what of it was taken.
+            text.append(QChar::ReplacementCharacter);
+        } else if (c > 0xFFFF) {
+            text.append(QChar::highSurrogate(c));
+            text.append(QChar::lowSurrogate(c));
+        } else {
+            text.append(QChar(char16_t(c)));
+        }
+    }
+    return text;
 }
 
 // ---- reading
@@ -359,11 +411,13 @@ void StreamWriter::writeText(const QString &text)
         m_bytes.append(text.toLatin1());
         return;
     }
-    const qint64 utf8 = utf8Length(text);
-    if (utf8 >= 0 && utf8 < units * 2) {
+    // The platform decides by its own UTF-8, so it is the one written: the Windows program
+    // reads it, and a text holding surrogates takes the tag the platform gives it.
+    const qint64 utf8 = unitUtf8Length(text);
+    if (utf8 < units * 2) {
         writeByte(vaUTF8String);
         writeInt32(qint32(utf8));
-        m_bytes.append(text.toUtf8());
+        appendUnitUtf8(m_bytes, text);
         return;
     }
     writeByte(vaWString);

@@ -47,7 +47,10 @@ inline QString unknownPropertyText(const QString &name)
 QString decode8Bit(QByteArrayView bytes);
 QByteArray encode8Bit(const QString &text);
 // UTF-8 text of the stream, every character kept: a leading U+FEFF is part of the text, not
-// a byte order mark to drop.
+// a byte order mark to drop. The platform encodes each UTF-16 code unit by itself, so a
+// surrogate comes as three bytes of its own (ED A0 BD ED B8 80 is U+1F600) and a lone one
+// reads back as itself; a four-byte sequence gives the same pair. Each malformed sequence
+// becomes one U+FFFD.
 QString decodeUtf8(QByteArrayView bytes);
 
 class StreamReader
@@ -98,7 +101,9 @@ public:
     void writeInteger(qint32 value);          // the smallest of tags 2, 3 and 4
     void writeIdent(const QString &name);     // "False", "True", "nil", "Null" as bare tags
     void writeSet(const QStringList &members);
-    void writeText(const QString &text);      // 8-bit, UTF-8 or UTF-16, whichever is smallest
+    // 8-bit, UTF-8 or UTF-16, whichever is smallest; UTF-8 as the platform converts, one
+    // sequence per UTF-16 code unit.
+    void writeText(const QString &text);
     void writeListBegin() { writeByte(vaList); }
     void writeListEnd() { writeByte(vaNull); }
 

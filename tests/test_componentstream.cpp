@@ -16,6 +16,8 @@ private slots:
     void integerTakesTheSmallestTag();
     void identifiersTakeBareTags_data();
     void identifiersTakeBareTags();
+    void utf8ReadsEitherForm_data();
+    void utf8ReadsEitherForm();
     void lengthsAreNotTrusted_data();
     void lengthsAreNotTrusted();
     void skipValueSkipsWholeValues_data();
@@ -62,9 +64,14 @@ void TestComponentStream::textTakesTheSmallestForm_data()
         << QStringLiteral("😀") << hex("1202000000") + utf16(QStringLiteral("😀"));
     QTest::newRow("leading U+FEFF is text, not a byte order mark")
         << QStringLiteral("\uFEFFabc") << hex("1406000000 efbbbf 616263");
-    // UTF-8 would be shorter, but cannot carry a lone surrogate without loss.
-    QTest::newRow("lone surrogate stays UTF-16")
-        << loneSurrogate << hex("1205000000") + utf16(loneSurrogate);
+    // The platform's UTF-8 gives each code unit its own sequence: a lone surrogate takes
+    // three bytes, and a pair six, which decides the tag.
+    QTest::newRow("lone surrogate, UTF-8 of its own")
+        << loneSurrogate << hex("1407000000 6162 eda080 6364");
+    QTest::newRow("pair in mostly ascii, six bytes")
+        << QStringLiteral("Hi 😀") << hex("1409000000 486920 eda0bd edb880");
+    QTest::newRow("pair as long as UTF-16 in the platform's UTF-8")
+        << QStringLiteral("ab😀") << hex("1204000000 61006200 3dd800de");
 }
 
 void TestComponentStream::textTakesTheSmallestForm()
@@ -143,6 +150,44 @@ void TestComponentStream::identifiersTakeBareTags()
     QString read;
     QCOMPARE(messageOf([&] { read = in.readIdentPayload(in.readByte()); }), QString());
     QCOMPARE(read.toLower(), name.toLower());
+}
+
+// Tag 20 as the platform writes it (a sequence per UTF-16 code unit) and as UTF-8 is
+// written elsewhere (four bytes above U+FFFF) reads to the same text; what is neither is
+// replaced, one U+FFFD for each malformed sequence, and the rest is read on.
+void TestComponentStream::utf8ReadsEitherForm_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("text");
+
+    const QChar bad = QChar::ReplacementCharacter;
+    const QString grin = QStringLiteral("😀");
+    QTest::newRow("pair, one sequence per surrogate") << hex("eda0bd edb880") << grin;
+    QTest::newRow("pair, four bytes") << hex("f09f9880") << grin;
+    QTest::newRow("both forms in one text")
+        << hex("f09f9880 20 eda0bd edb880") << grin + u' ' + grin;
+    QTest::newRow("lone high surrogate") << hex("61 eda080 62") << QStringLiteral("a") + QChar(0xD800) + u'b';
+    QTest::newRow("lone low surrogate") << hex("edb880") << QString(QChar(0xDE00));
+    QTest::newRow("low before high stays in that order")
+        << hex("edb880 eda0bd") << QString(QChar(0xDE00)) + QChar(0xD83D);
+    QTest::newRow("highest character") << hex("f48fbfbf") << QString::fromUcs4(U"􏿿");
+    QTest::newRow("past U+10FFFF") << hex("f4908080 61") << QString(4, bad) + u'a';
+    QTest::newRow("overlong") << hex("c080 e08080") << QString(5, bad);
+    QTest::newRow("cut sequence, then text") << hex("f09f98 61 eda0") << QString(bad) + u'a' + bad;
+    QTest::newRow("stray continuation byte") << hex("80 61") << QString(bad) + u'a';
+}
+
+void TestComponentStream::utf8ReadsEitherForm()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, text);
+
+    const QByteArray bytes = hex("14") + QByteArray(1, char(utf8.size())) + hex("000000") + utf8;
+    StreamReader in(bytes);
+    QString read;
+    QCOMPARE(messageOf([&] { read = in.readTextPayload(in.readByte()); }), QString());
+    QCOMPARE(read, text);
+    QCOMPARE(in.remaining(), 0);
 }
 
 void TestComponentStream::lengthsAreNotTrusted_data()

@@ -15,6 +15,8 @@ private slots:
     void readsTheExample();
     void linesEncoding_data();
     void linesEncoding();
+    void platformUtf8Files_data();
+    void platformUtf8Files();
     void entryEncoding_data();
     void entryEncoding();
     void everyPropertyTravelsBack();
@@ -126,6 +128,57 @@ void TestMemoStream::linesEncoding()
     back.lines = QStringList{"before"};
     QCOMPARE(readError(bytes, back), QString());
     QCOMPARE(back.lines, value.isEmpty() ? QStringList{"before"} : lines);
+}
+
+// Whole files of the example's box holding one line beyond U+FFFF, as the Windows program
+// writes them: tag 20 in its UTF-8, a sequence per UTF-16 code unit, where that is shorter
+// than UTF-16, else tag 18. Each is written byte for byte and read back; the other bytes
+// that read to the same line (four-byte UTF-8, as this program wrote it before) are written
+// back in the platform's form.
+void TestMemoStream::platformUtf8Files_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("value");  // Lines.Strings as written
+    QTest::addColumn<QByteArray>("another"); // Lines.Strings that also reads as the line
+
+    QTest::newRow("Hi 😀: tag 20, six bytes for the pair")
+        << QStringLiteral("Hi 😀") << hex("01 14 09000000 486920 eda0bd edb880 00")
+        << hex("01 14 07000000 486920 f09f9880 00");
+    QTest::newRow("ab😀: 8 bytes either way, tag 18")
+        << QStringLiteral("ab😀") << hex("01 12 04000000 6100 6200 3dd8 00de 00")
+        << hex("01 14 06000000 6162 f09f9880 00");
+    QTest::newRow("lone D800: tag 18")
+        << QString(QChar(0xD800)) << hex("01 12 01000000 00d8 00") << hex("01 14 03000000 eda080 00");
+    QTest::newRow("lone D800 after ascii: tag 20")
+        << QStringLiteral("abcd") + QChar(0xD800) << hex("01 14 07000000 61626364 eda080 00")
+        << hex("01 12 05000000 6100 6200 6300 6400 00d8 00");
+    QTest::newRow("all emoji: tag 18")
+        << QStringLiteral("😀🎉👍") << hex("01 12 06000000 3dd800de 3cd889df 3dd84ddc 00")
+        << hex("01 14 0c000000 f09f9880 f09f8e89 f09f918d 00");
+}
+
+void TestMemoStream::platformUtf8Files()
+{
+    QFETCH(QString, line);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, another);
+
+    // The example's file with its line "abc" in place of this one.
+    const QByteArray abc = entry("Lines.Strings", hex("01 0603") + "abc" + hex("00"));
+    QByteArray file = example();
+    QVERIFY(file.contains(abc));
+    file.replace(abc, entry("Lines.Strings", value));
+
+    MemoState state = exampleState();
+    state.lines = QStringList{line};
+    QCOMPARE(writeMemoState(state).toHex(' '), file.toHex(' '));
+
+    for (const QByteArray &bytes : {file, QByteArray(file).replace(value, another)}) {
+        MemoState back = MemoState::designed();
+        QCOMPARE(readError(bytes, back), QString());
+        QCOMPARE(back.lines, QStringList{line});
+        QCOMPARE(writeMemoState(back).toHex(' '), file.toHex(' '));
+    }
 }
 
 void TestMemoStream::entryEncoding_data()
