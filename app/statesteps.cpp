@@ -2,6 +2,7 @@
 #include "persist/placement.h"
 #include "persist/statefolder.h"
 #include "persist/textstate.h"
+#include "persist/unreadablecopy.h"
 #include "textbox/tntmemo.h"
 
 #include <QGuiApplication>
@@ -19,8 +20,14 @@ FontRecord windowFont()
 // What the steps carry from the read at start-up to every close.
 struct StateBetweenSteps
 {
-    StateFilePaths placementFile = locateStateFile(QStringLiteral(".ini"));
-    StateFilePaths textStateFile = locateStateFile(QStringLiteral(".dfo"));
+    StateBetweenSteps(const StateFilePaths &placement, const StateFilePaths &textState)
+        : placementFile(placement), textStateFile(textState)
+    {
+    }
+
+    // A file that start-up did not read whole moves aside before its first save.
+    StateFileGuard placementFile;
+    StateFileGuard textStateFile;
     std::optional<QPoint> readPosition; // kept where the platform cannot tell it
     TextState textState{windowFont()};  // what the text box does not hold
 };
@@ -39,29 +46,38 @@ bool positionKnown()
 }
 } // namespace
 
+StateSteps stateSteps(const StateFilePaths &placementFile, const StateFilePaths &textStateFile)
+{
+    auto state = std::make_shared<StateBetweenSteps>(placementFile, textStateFile);
+    return {
+        [state](Tfrm_Main &w) {
+            state->readPosition = readPlacement(w, state->placementFile.readPath(),
+                                                availableAreas());
+            state->placementFile.readWhole();
+        },
+        [state](Tfrm_Main &w) {
+            state->textState.read(*w.mem_Text, state->textStateFile.readPath());
+            state->textStateFile.readWhole();
+            w.fontDialogFont().assign(w.mem_Text->fontRecord());
+        },
+        [state](Tfrm_Main &w) {
+            const QString &path = state->placementFile.writePath();
+            makeFolderFor(path);
+            state->placementFile.beforeSave();
+            writePlacement(w, path, positionKnown(), state->readPosition);
+        },
+        [state](Tfrm_Main &w) {
+            const QString &path = state->textStateFile.writePath();
+            makeFolderFor(path);
+            state->textStateFile.beforeSave();
+            state->textState.write(*w.mem_Text, path);
+        },
+    };
+}
+
 // The placement file and the text state file, read at start-up and written at every
 // close, beside the executable or in the person's own folder (persist/statefolder.h).
 StateSteps defaultStateSteps()
 {
-    auto state = std::make_shared<StateBetweenSteps>();
-    return {
-        [state](Tfrm_Main &w) {
-            state->readPosition = readPlacement(w, state->placementFile.readPath,
-                                                availableAreas());
-        },
-        [state](Tfrm_Main &w) {
-            state->textState.read(*w.mem_Text, state->textStateFile.readPath);
-            w.fontDialogFont().assign(w.mem_Text->fontRecord());
-        },
-        [state](Tfrm_Main &w) {
-            const QString &path = state->placementFile.writePath;
-            makeFolderFor(path);
-            writePlacement(w, path, positionKnown(), state->readPosition);
-        },
-        [state](Tfrm_Main &w) {
-            const QString &path = state->textStateFile.writePath;
-            makeFolderFor(path);
-            state->textState.write(*w.mem_Text, path);
-        },
-    };
+    return stateSteps(locateStateFile(QStringLiteral(".ini")), locateStateFile(QStringLiteral(".dfo")));
 }

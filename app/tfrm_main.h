@@ -29,6 +29,13 @@ struct StateSteps
     std::function<void(Tfrm_Main &)> writeTextState;
 };
 
+struct StateFilePaths;
+
+// The steps on these two files. A file that start-up did not read whole (damaged, or not
+// reached as the one before it failed) is kept aside before the first save replaces it
+// (persist/unreadablecopy.h).
+StateSteps stateSteps(const StateFilePaths &placementFile, const StateFilePaths &textStateFile);
+// The steps on the files where this program keeps them (persist/statefolder.h).
 StateSteps defaultStateSteps();
 
 class Tfrm_Main : public QMainWindow

@@ -1,4 +1,6 @@
 #include "app/tfrm_main.h"
+#include "persist/memostream.h"
+#include "persist/statefolder.h"
 #include "platform/errorbox.h"
 #include "platform/exception.h"
 #include "measure/tntlabel.h"
@@ -7,9 +9,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
 #include <QPainter>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +41,48 @@ struct Recorder
                 step("readTextState", [this](Tfrm_Main &w) { w.mem_Text->setText(storedText); }),
                 step("writePlacement"), step("writeTextState")};
     }
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A text state file holding these lines.
+QByteArray stateFile(const QStringList &lines)
+{
+    MemoState state = MemoState::designed();
+    state.lines = lines;
+    return writeMemoState(state);
+}
+
+QStringList linesOf(const QByteArray &file)
+{
+    MemoState state = MemoState::designed();
+    QList<PendingReference> pending;
+    try {
+        readMemoState(file, state, pending);
+    } catch (const Exception &e) {
+        return {QStringLiteral("unreadable: ") + e.message()};
+    }
+    return state.lines;
+}
+
+// Both state files in a folder of the test's own, read and written where they lie.
+struct StateFolder
+{
+    QTemporaryDir dir;
+    QString ini = dir.filePath(QStringLiteral("zorbel.ini"));
+    QString dfo = dir.filePath(QStringLiteral("zorbel.dfo"));
+    StateSteps steps() const { return stateSteps({ini, ini}, {dfo, dfo}); }
 };
 
 QImage drawn(const QFont &font, const QString &text)
@@ -289,6 +336,102 @@ private slots:
         r.calls.clear();
         QVERIFY(w.close());
         QCOMPARE(r.calls, (QStringList{"writePlacement", "writeTextState"}));
+    }
+
+    // A text state file that fails to read is kept, byte for byte, beside the file the close
+    // saves: the error box, the text read before the failure and the save stay as they are.
+    // One copy: it replaces the copy an earlier failure left, and a later save in the same
+    // run keeps it.
+    void damagedTextStateIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("saved"); // the text the close saves
+
+        const QByteArray whole = stateFile({"first", "second line"});
+        QTest::newRow("cut short")
+            << whole.left(whole.indexOf("second") + 3)
+            << "mem_Text.Lines.Strings の読み込み中のエラー : ストリームからの読み込みエラー."
+            << "first";
+        QByteArray unknown = whole;
+        unknown.replace("ParentFont", "ParentFond");
+        QTest::newRow("unknown property")
+            << unknown << "mem_Text.ParentFond の読み込み中のエラー : プロパティ ParentFond は存在しません."
+            << "first\nsecond line";
+        QTest::newRow("not a stream") << QByteArray("PK\x03\x04 zip") << "不正なイメージ リスト." << "";
+    }
+    void damagedTextStateIsKept()
+    {
+        QFETCH(QByteArray, damaged);
+        QFETCH(QString, error);
+        QFETCH(QString, saved);
+
+        StateFolder folder;
+        const QString kept = folder.dfo + QStringLiteral(".unreadable");
+        writeFile(folder.dfo, damaged);
+        writeFile(kept, "left by an earlier failure");
+        const StateSteps steps = folder.steps();
+        Tfrm_Main w(steps);
+        QCOMPARE(errors, QStringList{error});
+        QCOMPARE(w.mem_Text->text(), saved); // neither cut nor fitted
+        QCOMPARE(contents(folder.dfo), damaged); // nothing moves before the save
+
+        w.show();
+        QVERIFY(w.close());
+        QCOMPARE(contents(kept), damaged);
+        const QStringList savedLines = saved.isEmpty() ? QStringList{} : saved.split(u'\n');
+        QCOMPARE(linesOf(contents(folder.dfo)), savedLines);
+
+        // A later save in the same run replaces its own file and leaves the copy.
+        w.mem_Text->setText(QStringLiteral("later"));
+        steps.writeTextState(w);
+        QCOMPARE(linesOf(contents(folder.dfo)), QStringList{"later"});
+        QCOMPARE(contents(kept), damaged);
+        QCOMPARE(errors.size(), 1);
+    }
+
+    // A placement file that cannot be read (here a directory) fails start-up before the text
+    // state is read: both are kept aside whole, so the close neither fails for ever on the
+    // directory nor writes the empty box over the text that was never read.
+    void unreadablePlacementKeepsBothFiles()
+    {
+        StateFolder folder;
+        QVERIFY(QDir().mkpath(folder.ini));
+        writeFile(folder.ini + QStringLiteral("/note.txt"), "inside");
+        const QByteArray text = stateFile({"never read"});
+        writeFile(folder.dfo, text);
+
+        Tfrm_Main w(folder.steps());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(u'"' + folder.ini + QStringLiteral("\". "))
+                     && errors[0].endsWith(QStringLiteral("は開けません.")),
+                 qPrintable(errors[0]));
+        QCOMPARE(w.mem_Text->text(), QString());
+
+        w.show();
+        QVERIFY(w.close());
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(contents(folder.ini + QStringLiteral(".unreadable/note.txt")), QByteArray("inside"));
+        QVERIFY(contents(folder.ini).startsWith("[Form]\r\n"));
+        QCOMPARE(contents(folder.dfo + QStringLiteral(".unreadable")), text);
+        QCOMPARE(linesOf(contents(folder.dfo)), QStringList{});
+    }
+
+    // Files read whole are replaced by the close, and nothing is kept.
+    void filesReadWholeAreReplaced()
+    {
+        StateFolder folder;
+        writeFile(folder.ini, "[Form]\r\nLeft=30\r\n");
+        writeFile(folder.dfo, stateFile({"fine"}));
+        Tfrm_Main w(folder.steps());
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(w.mem_Text->text(), QStringLiteral("fine"));
+        w.mem_Text->setText(QStringLiteral("changed"));
+        w.show();
+        QVERIFY(w.close());
+        QCOMPARE(linesOf(contents(folder.dfo)), QStringList{"changed"});
+        QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{"zorbel.dfo", "zorbel.ini"}));
     }
 
     // Ctrl+O opens the dialog on the box's font; OK gives the box the chosen font without a

@@ -71,3 +71,31 @@ close_app
 [[ "$(state_value line)" == "$line" ]] || fail "after a restart: $(state_value line | od -c | head -3)"
 cmp -s "$dfo" "$E2E_DIR/dfo.kept" || fail "the file changed from one run to the next"
 pass "a no-break space and the Unicode separators come back as they were"
+
+# A text state file that fails to read at start is kept byte for byte beside the file the
+# close saves, which holds what was read before the failure.
+"$DFOTOOL" make "$dfo" "first" "second line"
+cut_at=$(grep -boa 'second line' "$dfo" | cut -d: -f1)
+head -c "$((cut_at + 3))" "$dfo" >"$E2E_DIR/damaged"
+cp "$E2E_DIR/damaged" "$dfo"
+rm -f "$dfo.unreadable"
+start_app # the error box comes first, before the main window shows
+error_box=$APP_WINDOW
+"$XCLOSE" "$error_box"
+APP_WINDOW=""
+for _ in $(seq 200); do
+  shown=$(xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null || true)
+  if [[ -n "$shown" ]] && ! grep -qx "$error_box" <<<"$shown"; then
+    APP_WINDOW=$(head -n1 <<<"$shown")
+    break
+  fi
+  sleep 0.05
+done
+[[ -n "$APP_WINDOW" ]] || fail "no main window after the error box of a damaged text state file"
+[[ ! -e "$dfo.unreadable" ]] || fail "the damaged file was moved before any save"
+cmp -s "$dfo" "$E2E_DIR/damaged" || fail "the damaged file changed before the close"
+close_app
+[[ "$APP_EXIT" == 0 ]] || fail "exit code $APP_EXIT"
+cmp -s "$dfo.unreadable" "$E2E_DIR/damaged" || fail "the kept copy differs from the damaged file: $(od -c "$dfo.unreadable" | tail -3)"
+[[ "$(state_value line)" == "first" ]] || fail "after the damaged file: $(dump_state 2>&1; cat "$E2E_DIR/stderr")"
+pass "a damaged text state file is kept as zorbel.dfo.unreadable, byte for byte"
