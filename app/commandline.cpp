@@ -33,3 +33,10 @@ std::optional<std::string> commandLineAnswer(int argc, const char *const argv[])
     }
     return std::nullopt;
 }
+
+QtArguments::QtArguments(int argc, char *argv[])
+{
+    // A program started with no arguments at all, not even its name, still has one for Qt.
+    static char fallbackName[] = "zorbel";
+    m_argv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
+}

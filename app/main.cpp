@@ -31,7 +31,8 @@ int main(int argc, char *argv[])
         std::fputs("zorbel: no display to open a window on (DISPLAY is not set).\n", stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc(), qtArguments.argv());
     QApplication::setApplicationName(QStringLiteral("Zorbel"));
     // The id the desktop entry and the icons are named by: Wayland's app_id, so the dock
     // shows the entry's icon for the window.

@@ -5,3 +5,4 @@ zorbel_test(test_tfrm_main SOURCES test_tfrm_main.cpp stubopener.h LIBS zorbel_a
 zorbel_test(test_keyrouter SOURCES test_keyrouter.cpp LIBS zorbel_app LABELS widget)
 zorbel_test(test_apphint SOURCES test_apphint.cpp LIBS zorbel_app LABELS widget)
 zorbel_test(test_sessionend SOURCES test_sessionend.cpp LIBS zorbel_app LABELS widget)
+zorbel_test(test_commandline SOURCES test_commandline.cpp LIBS zorbel_app LABELS widget)

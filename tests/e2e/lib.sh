@@ -64,10 +64,11 @@ install_app() {
   cp "$ZORBEL" "$APP_HOME/zorbel"
 }
 
-# Starts the program and waits for its main window; the window gets the keyboard focus.
+# Starts the program, with the arguments given, and waits for its main window; the window
+# gets the keyboard focus.
 start_app() {
   APP_EXIT=""
-  "${APP_AS[@]}" "$APP_HOME/zorbel" 2>"$E2E_DIR/stderr" &
+  "${APP_AS[@]}" "$APP_HOME/zorbel" "$@" 2>"$E2E_DIR/stderr" &
   APP_PID=$!
   APP_WINDOW=""
   for _ in $(seq 200); do
