@@ -35,6 +35,18 @@ private:
     }
 
 
+    // The pointer moves and clicks through the platform, as a person's does, so Qt always
+    // knows where it is. Qt 6.8's menus count a move only once the pointer has left the
+    // place where Qt last saw it when the menu opened; a click sent to a widget alone leaves
+    // that place unknown, and the first moves over the menu then highlight nothing.
+    static void pointAt(QWidget *widget, QPoint pos) { QTest::mouseMove(widget, pos); }
+    static void clickAt(QWidget *widget, QPoint pos)
+    {
+        pointAt(widget, pos);
+        QWindow *window = widget->window()->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(widget->mapToGlobal(pos)));
+    }
+
     // One step of a person at the menus: a key as the window receives it ("Alt" alone puts
     // the bar in keyboard mode; "Menu" is the menu key's request as the platform delivers
     // it), "hover X" for the pointer over item X of the open menu ("hover outside" beside
@@ -47,12 +59,11 @@ private:
             if (!open)
                 return;
             QAction *item = open->findChild<QAction *>(step.mid(6), Qt::FindDirectChildrenOnly);
-            QTest::mouseMove(open, item ? open->actionGeometry(item).center()
-                                        : QPoint(open->width() + 20, open->height() / 2));
+            pointAt(open, item ? open->actionGeometry(item).center()
+                               : QPoint(open->width() + 20, open->height() / 2));
         } else if (step.startsWith(u"click "_s)) {
             auto *menu = w->MainMenu1->findChild<QMenu *>(step.mid(6));
-            QTest::mouseClick(w->MainMenu1, Qt::LeftButton, {},
-                              w->MainMenu1->actionGeometry(menu->menuAction()).center());
+            clickAt(w->MainMenu1, w->MainMenu1->actionGeometry(menu->menuAction()).center());
         } else if (step == u"Menu"_s) {
             QContextMenuEvent event(QContextMenuEvent::Keyboard, {}, w->mem_Text->mapToGlobal(QPoint()));
             QApplication::sendEvent(w->mem_Text, &event);
@@ -319,6 +330,9 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QStringList, panels);
         w->mem_Text->setText(text);
+        // The pointer rests on the status line, away from every menu, as a person's rests
+        // somewhere Qt has seen it before a menu opens by key.
+        pointAt(w->StatusBar1, w->StatusBar1->rect().center());
         ApplicationHint::instance().setText(QString());
         QStringList messages; // the bar's own message would show through the panels
         connect(w->StatusBar1, &QStatusBar::messageChanged, this, [&](const QString &m) { messages << m; });
