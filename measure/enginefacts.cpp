@@ -12,8 +12,10 @@
 namespace {
 // Families FreeType takes as "tricky" (ttobjs.c, tt_check_trickyness_family, and the same
 // fonts by their tables' checksums): their instructions build the glyphs, so they are hinted
-// in full, advances included. Taken by the start of the name, more than FreeType's list.
-const char *const kTrickyFamilies[] = {"cpop", "DF", "DLC", "HuaTian", "Ming", "PMingLiU"};
+// in full, advances included. FreeType looks for each of its names anywhere in the family
+// name; each holds one of these, so more is taken than FreeType's list. The few fonts it knows
+// by checksums alone (NEC's FA faces, old DynaLab files under other names) are not told here.
+const char *const kTrickyFamilies[] = {"cpop", "DF", "DLC", "HuaTian", "Ming"};
 } // namespace
 
 bool placesInScaledUnits(const QRawFont &font, int reference)
@@ -27,8 +29,6 @@ bool placesInScaledUnits(const QRawFont &font, int reference)
 
 bool scalesLineMetrics(const QRawFont &font, int reference)
 {
-    if (qEnvironmentVariableIntValue("QT_USE_SYSTEM_LINE_METRICS") > 0)
-        return false;
     const qint64 limit = std::numeric_limits<int>::max() / (qint64(reference) * 64);
     const auto fits = [limit](std::initializer_list<qint64> values) {
         return std::all_of(values.begin(), values.end(),
@@ -81,7 +81,7 @@ bool hintsAdvancesByRounding(const QRawFont &font, quint32 settings)
 {
     const QString family = font.familyName();
     if (std::any_of(std::begin(kTrickyFamilies), std::end(kTrickyFamilies),
-                    [&](const char *name) { return family.startsWith(QLatin1String(name)); }))
+                    [&](const char *name) { return family.contains(QLatin1String(name)); }))
         return false;
     const QByteArray fpgm = font.fontTable("fpgm"), prep = font.fontTable("prep");
     return hasTrueTypeOutlines(font) && !(fpgm.isEmpty() && prep.isEmpty())

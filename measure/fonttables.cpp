@@ -141,15 +141,19 @@ std::optional<int> singleColourStrike(const QRawFont &font)
     return cblc.ok() && ppem > 0 ? std::optional<int>(ppem) : std::nullopt;
 }
 
-// What Qt divides the size by to scale the strike: FreeType's strike height, the strike's
-// ascender less its descender (CBLC hori line metrics at 16 and 17; tt_face_load_strike_metrics),
-// or the ppem where those are unset. The larger of the two is taken.
+// What Qt divides the size by to scale the strike: FreeType's strike height (the size's
+// `height`, tt_face_load_strike_metrics), its ascender less its descender from the CBLC hori
+// line metrics at 16 and 17, either sign of descender taken; a strike with neither takes its
+// highest and lowest points (24 and 25), and where that is nothing, the ppem. The larger of
+// that and the ppem is taken: a larger divisor only widens the allowances.
 int strikeDivisor(const QRawFont &font, int ppem)
 {
     const QByteArray cblcTable = font.fontTable("CBLC");
     TableReader cblc(cblcTable);
-    const quint32 lineMetrics = cblc.u16(8 + 16);
-    const int ascender = qint8(lineMetrics >> 8), descender = qint8(lineMetrics & 0xff);
+    const quint32 lineMetrics = cblc.u16(8 + 16), extremes = cblc.u16(8 + 24);
+    int ascender = qint8(lineMetrics >> 8), descender = qint8(lineMetrics & 0xff);
+    if (ascender == 0 && descender == 0)
+        ascender = qint8(extremes >> 8), descender = qint8(extremes & 0xff);
     return qMax(ppem, std::abs(ascender) + std::abs(descender));
 }
 

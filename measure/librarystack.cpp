@@ -11,8 +11,8 @@
 namespace {
 // The releases whose libraries' source was read for each fact (Debian's own packages).
 constexpr CheckedStack kCheckedStacks[] = {
-    {"Debian 12", {{6, 4, 2}, {2, 12, 1}, {6, 0, 0}, {2, 14, 1}}, false, false},
-    {"Debian 13", {{6, 8, 2}, {2, 13, 3}, {10, 2, 0}, {2, 15, 0}}, true, true},
+    {"Debian 12", {{6, 4, 2}, {2, 12, 1}, {6, 0, 0}, {2, 14, 1}}, false, false, false},
+    {"Debian 13", {{6, 8, 2}, {2, 13, 3}, {10, 2, 0}, {2, 15, 0}}, true, true, true},
 };
 
 LibraryVersions::Version parsed(const char *text)

@@ -25,6 +25,8 @@ struct CheckedStack
     bool roundsHintedLineMetrics;
     // A colour font's advances rounded to whole pixels at any hinting.
     bool roundsColourAdvances;
+    // The X screen's Xft settings taken over fontconfig's (ScreenRenderSettings).
+    bool takesScreenRenderSettings;
 };
 
 namespace LibraryStack {
