@@ -60,6 +60,41 @@ private slots:
         QFETCH(bool, bySize);
         QCOMPARE(gposPlacesBySize(gpos), bySize);
     }
+
+    // INSTCTRL (8E) pops its selector first, so the last value pushed before it decides; one
+    // that no push gave literally may be 3, native ClearType. Bytes a push carries are data.
+    void nativeClearType_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<bool>("mayAsk");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("PUSHB 4, 3: selector 3") << QByteArray::fromHex("b1 04 03 8e") << true;
+        QTest::newRow("PUSHB 0, 1: selector 1") << QByteArray::fromHex("b1 00 01 8e") << false;
+        QTest::newRow("PUSHB 3, 2: the 3 is the value") << QByteArray::fromHex("b1 03 02 8e") << false;
+        QTest::newRow("NPUSHB 4, 3") << QByteArray::fromHex("40 02 04 03 8e") << true;
+        QTest::newRow("NPUSHB 3, 2") << QByteArray::fromHex("40 02 03 02 8e") << false;
+        QTest::newRow("PUSHW 4, 3, as fonts ask for it") << QByteArray::fromHex("b9 0004 0003 8e") << true;
+        QTest::newRow("PUSHW 0x0103: a low byte of 3") << QByteArray::fromHex("b8 0103 8e") << false;
+        QTest::newRow("PUSHW 0x0300: a high byte of 3") << QByteArray::fromHex("b8 0300 8e") << false;
+        QTest::newRow("NPUSHW 3") << QByteArray::fromHex("41 01 0003 8e") << true;
+        QTest::newRow("NPUSHW 2") << QByteArray::fromHex("41 01 0002 8e") << false;
+        QTest::newRow("a pushed 3, DUP") << QByteArray::fromHex("b0 03 20 8e") << true;
+        QTest::newRow("nothing pushed") << QByteArray::fromHex("8e") << true;
+        QTest::newRow("NPUSHB of no values") << QByteArray::fromHex("40 00 8e") << true;
+        QTest::newRow("selector 1, then selector 3") << QByteArray::fromHex("b1 04 01 8e b1 04 03 8e") << true;
+        QTest::newRow("8E as PUSHB's data") << QByteArray::fromHex("b2 8e 8e 8e") << false;
+        QTest::newRow("8E as NPUSHB's data") << QByteArray::fromHex("40 03 01 8e 8e") << false;
+        QTest::newRow("8E as PUSHW's data") << QByteArray::fromHex("b9 8e8e 8e8e") << false;
+        QTest::newRow("8E as NPUSHW's data") << QByteArray::fromHex("41 01 8e8e") << false;
+        QTest::newRow("8E as the count of NPUSHB") << QByteArray::fromHex("40 8e") << false;
+        QTest::newRow("a push cut short by the end") << QByteArray::fromHex("40 05 03 8e") << false;
+    }
+    void nativeClearType()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(bool, mayAsk);
+        QCOMPARE(mayAskForNativeClearType(program), mayAsk);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestFontTables)
