@@ -1,4 +1,5 @@
-zorbel_test(test_extentforecast SOURCES test_extentforecast.cpp LIBS zorbel_fit LABELS widget)
+find_package(Fontconfig REQUIRED)
+zorbel_test(test_extentforecast SOURCES test_extentforecast.cpp LIBS zorbel_fit Fontconfig::Fontconfig LABELS widget)
 # Every row measures a line at all 200 sizes, drawing its ink; the colour emoji rows draw
 # scaled bitmaps, which take minutes in all under the sanitizers. Qt 6.4's watchdog can miss
 # the start of a row when rows follow each other fast, and then times rows together against

@@ -6,14 +6,20 @@
 #include "textbox/tntmemo.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,14 +34,80 @@ const struct
     int bits;
 } kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
 
-// Faces setup installs (scripts/setup.sh), chosen for what the forecast must get right: the
-// text box's own face as typed, sans and serif with kerning, CJK, a real italic, a script
-// face, a variable face whose kerning varies, Type 1 faces, a bitmap and a colour face that
-// must fall back to measuring every size, and a fixture of one regular style (Qt emboldens
-// and slants it itself) with a mark of zero advance whose ink lies past its origin.
-const char *const kFaces[] = {
-    "ＭＳ Ｐ明朝", "IPAPGothic", "IPAMincho", "DejaVu Sans", "DejaVu Serif", "Nimbus Roman",
-    "P052", "Z003", "Inter", "Terminus", "Noto Color Emoji", "Zorbel Marks",
+// The family of the installed font whose file's name matches `file`, a regular expression;
+// among several, the first by path. Empty where none does.
+QString familyOfFile(const QString &file)
+{
+    static const QMap<QString, QString> familyByPath = [] {
+        QMap<QString, QString> families;
+        FcPattern *any = FcPatternCreate();
+        FcObjectSet *asked = FcObjectSetBuild(FC_FILE, FC_FAMILY, nullptr);
+        if (FcFontSet *fonts = FcFontList(nullptr, any, asked)) {
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcChar8 *path = nullptr;
+                FcChar8 *family = nullptr; // the first of its names, as Qt lists it
+                if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch
+                    && FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+                    families.insert(QFile::decodeName(reinterpret_cast<const char *>(path)),
+                                    QString::fromUtf8(reinterpret_cast<const char *>(family)));
+            }
+            FcFontSetDestroy(fonts);
+        }
+        FcObjectSetDestroy(asked);
+        FcPatternDestroy(any);
+        return families;
+    }();
+    const QRegularExpression name(QRegularExpression::anchoredPattern(file));
+    for (auto it = familyByPath.cbegin(); it != familyByPath.cend(); ++it) {
+        if (name.match(QFileInfo(it.key()).fileName()).hasMatch())
+            return it.value();
+    }
+    return {};
+}
+
+// A face of the tables: as a person types it, or, for a face setup installs
+// (scripts/setup.sh), by its file. A release may rename a family (Debian 13 names Inter
+// "Inter Variable"), but the file still says which face it is.
+struct Face
+{
+    const char *typed = nullptr;
+    const char *file = nullptr;
+
+    QString family() const { return typed ? QString::fromUtf8(typed) : familyOfFile(QString::fromUtf8(file)); }
+    // The family, or where none is installed the file, to name a row by.
+    QString name() const
+    {
+        const QString f = family();
+        return f.isEmpty() ? QString::fromUtf8(file) : f;
+    }
+};
+
+const Face kBoxFace{.typed = "ＭＳ Ｐ明朝"}; // the text box's own face, by its Windows name
+const Face kBoxGothic{.typed = "ＭＳ Ｐゴシック"};
+const Face kFixture{.typed = "Zorbel Marks"}; // tests/data/fonts, added at the start
+const Face kGothic{.file = R"(ipagp\.ttf)"};  // IPAPGothic
+const Face kMincho{.file = R"(ipamp\.ttf)"};  // IPAPMincho
+const Face kMonoMincho{.file = R"(ipam\.ttf)"}; // IPAMincho
+const Face kSans{.file = R"(DejaVuSans\.ttf)"}; // with kerning, and marks on marks placed by GPOS
+const Face kSerif{.file = R"(DejaVuSerif\.ttf)"};
+const Face kType1{.file = R"(NimbusRoman-Regular\.t1)"};
+const Face kType1Serif{.file = R"(P052-Roman\.t1)"};
+const Face kScript{.file = R"(Z003-MediumItalic\.t1)"};
+// Debian 12 has Inter.var.ttf, Debian 13 InterVariable.ttf: TrueType without instructions.
+const Face kVariable{.file = R"(Inter(\.var|Variable)\.ttf)"};
+const Face kBitmap{.file = R"(terminus-normal\.otb)"};
+const Face kColour{.file = R"(NotoColorEmoji\.ttf)"};
+const Face kThai{.file = R"(Garuda\.ttf)"};
+
+// Faces chosen for what the forecast must get right: the text box's own face as typed, sans
+// and serif with kerning, CJK, a real italic, a script face, a variable face whose kerning
+// varies, Type 1 faces, a bitmap and a colour face that must fall back to measuring every
+// size, and a fixture of one regular style (Qt emboldens and slants it itself) with a mark of
+// zero advance whose ink lies past its origin, and a whitespace character whose box passes
+// its ink.
+const Face kFaces[] = {
+    kBoxFace, kGothic, kMonoMincho, kSans, kSerif, kType1,
+    kType1Serif, kScript, kVariable, kBitmap, kColour, kFixture,
 };
 
 const struct
@@ -67,21 +139,21 @@ const struct
 const struct
 {
     const char *name;
-    const char *face;
+    Face face;
     const char *text;
 } kInkLines[] = {
-    {"descenders left of the start", "ＭＳ Ｐ明朝", "jpg日本"},
-    {"script face", "Z003", "jfffy"},
-    {"stacked marks", "DejaVu Sans", "ẶǺỞỆ"},
-    {"Thai marks", "Garuda", "ปู่ที่นี่ฟ้า"},
-    {"combining marks", "DejaVu Sans", "q\u0323\u0324x\u0301\u0302\u0303"},
+    {"descenders left of the start", kBoxFace, "jpg日本"},
+    {"script face", kScript, "jfffy"},
+    {"stacked marks", kSans, "ẶǺỞỆ"},
+    {"Thai marks", kThai, "ปู่ที่นี่ฟ้า"},
+    {"combining marks", kSans, "q\u0323\u0324x\u0301\u0302\u0303"},
     // No GPOS: HarfBuzz stacks the marks from hinted, whole-pixel glyph extents.
-    {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐ明朝", "a\u0301\u0302\u0303\u0304\u0308"},
-    {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐゴシック", "a\u0301\u0302\u0303\u0304\u0308"},
+    {"marks stacked by HarfBuzz's fallback", kBoxFace, "a\u0301\u0302\u0303\u0304\u0308"},
+    {"marks stacked by HarfBuzz's fallback", kBoxGothic, "a\u0301\u0302\u0303\u0304\u0308"},
     // The first line ends at a line or paragraph separator; what follows is not drawn.
-    {"line separator", "DejaVu Serif", "Wolf fjord\u2028AVAVAVAVAVAVAVAV"},
-    {"paragraph separator", "ＭＳ Ｐ明朝", "見出しjg\u2029見出し見出し見出し"},
-    {"line separator after a slanted letter", "Z003", "fjf\u2028x"},
+    {"line separator", kSerif, "Wolf fjord\u2028AVAVAVAVAVAVAVAV"},
+    {"paragraph separator", kBoxFace, "見出しjg\u2029見出し見出し見出し"},
+    {"line separator after a slanted letter", kScript, "fjf\u2028x"},
 };
 
 // With ZORBEL_FORECAST_PAIRS set (the sanitizer build, which looks for memory faults and not
@@ -186,16 +258,22 @@ private slots:
         QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(ZORBEL_TEST_DATA "/fonts/zorbel-marks.ttf")) >= 0);
     }
 
-    // A face missing from the table would be replaced by another without a word. Qt names a
-    // family found under several foundries with the foundry: "Z003 [UKWN]".
+    // A face missing from the tables would be replaced by another without a word. Qt names a
+    // family found under several foundries with the foundry: "Z003 [UKWN]". The box's faces
+    // by their Windows names are substituted.
     void tableFacesAreInstalled()
     {
         const QStringList installed = QFontDatabase::families();
-        for (const char *face : kFaces) {
-            const QString family = QFontInfo(QFont(QString::fromUtf8(face))).family();
-            const bool named = face == kFaces[0] || family.section(QStringLiteral(" ["), 0, 0) == QString::fromUtf8(face);
-            QVERIFY2(named && installed.contains(family),
-                     qPrintable(QString::fromUtf8(face) + QStringLiteral(" is not installed (scripts/setup.sh)")));
+        QList<Face> faces(std::begin(kFaces), std::end(kFaces));
+        for (const auto &line : kInkLines)
+            faces.append(line.face);
+        for (const Face &face : faces) {
+            const QString family = face.family();
+            const QString drawnBy = QFontInfo(QFont(family)).family();
+            const bool named = !family.isEmpty()
+                && (!QFont::substitutes(family).isEmpty() || drawnBy.section(QStringLiteral(" ["), 0, 0) == family);
+            QVERIFY2(named && installed.contains(drawnBy),
+                     qPrintable(face.name() + QStringLiteral(" is not installed (scripts/setup.sh)")));
         }
     }
 
@@ -212,16 +290,16 @@ private slots:
             for (int s = 0; s < int(std::size(kStyles)); ++s) {
                 for (int l = 0; l < int(std::size(kLines)); ++l) {
                     if (inPart(f, s, l) && shard.takesNext())
-                        QTest::addRow("%s %s, %s", kFaces[f], kStyles[s].name, kLines[l].name)
-                            << QString::fromUtf8(kFaces[f]) << kStyles[s].bits << QString::fromUtf8(kLines[l].text);
+                        QTest::addRow("%s %s, %s", qPrintable(kFaces[f].name()), kStyles[s].name, kLines[l].name)
+                            << kFaces[f].family() << kStyles[s].bits << QString::fromUtf8(kLines[l].text);
                 }
             }
         }
         for (const auto &line : kInkLines) {
             for (const auto &style : kStyles) {
                 if (shard.takesNext())
-                    QTest::addRow("%s %s, %s", line.face, style.name, line.name)
-                        << QString::fromUtf8(line.face) << style.bits << QString::fromUtf8(line.text);
+                    QTest::addRow("%s %s, %s", qPrintable(line.face.name()), style.name, line.name)
+                        << line.face.family() << style.bits << QString::fromUtf8(line.text);
             }
         }
     }
@@ -267,17 +345,20 @@ private slots:
         QTest::addColumn<QString>("drawnBy"); // a family the line must be drawn with
         QTest::addColumn<bool>("forecast");
 
-        QTest::newRow("outline face") << "IPAPGothic" << "Zorbel" << "IPAPGothic" << true;
-        QTest::newRow("tab: stops at whole pixels") << "IPAPGothic" << "a\tb" << "IPAPGothic" << false;
-        QTest::newRow("inline object") << "IPAPGothic" << "a\uFFFCb" << "IPAPGothic" << false;
+        const QString gothic = kGothic.family();
+        const QString colour = kColour.family();
+        QTest::newRow("outline face") << gothic << "Zorbel" << gothic << true;
+        QTest::newRow("tab: stops at whole pixels") << gothic << "a\tb" << gothic << false;
+        QTest::newRow("inline object") << gothic << "a\uFFFCb" << gothic << false;
         // One colour strike, which Qt scales to every size but its own.
         QTest::newRow("colour bitmap fallback for a missing glyph")
-            << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << true;
-        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << true;
-        QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
+            << gothic << "A🦊B" << colour << true;
+        QTest::newRow("emoji given the colour face") << kSans.family() << "a😀b" << colour << true;
+        QTest::newRow("bitmap face") << kBitmap.family() << "Zorbel" << kBitmap.family() << false;
         QTest::newRow("Type 1 face: no SFNT tables, as Qt's box engine")
-            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
-        QTest::newRow("variable face, kerning by variation indices") << "Inter" << "AV To Wa" << "Inter" << true;
+            << kType1.family() << "Zorbel" << kType1.family() << false;
+        QTest::newRow("variable face, kerning by variation indices")
+            << kVariable.family() << "AV To Wa" << kVariable.family() << true;
     }
     void forecastOnlyWhereItHolds()
     {
@@ -296,7 +377,7 @@ private slots:
     void tabStopsDoNotGrowWithTheFont()
     {
         const QString line = QStringLiteral("a\tb");
-        FontRecord font = faceRecord(QStringLiteral("IPAPGothic"));
+        FontRecord font = faceRecord(kGothic.family());
         font.setSize(1);
         const int smallest = TextMeasurer::measure(font.toQFont(), line).width();
         font.setSize(4);
@@ -317,36 +398,37 @@ private slots:
         QTest::addColumn<int>("style");
 
         const QString mixed = QStringLiteral("Wolf fjord AV To 見出し");
-        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+        const QString serif = kSerif.family(), mincho = kMincho.family(), gothic = kGothic.family();
+        QTest::newRow("system settings") << "system.conf" << serif << mixed << "holds" << 0;
         // Hinted advances, rounded to whole pixels by FreeType's TrueType interpreter.
-        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "holds" << 0;
-        QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+        QTest::newRow("full hinting") << "full-hinting.conf" << serif << mixed << "holds" << 0;
+        QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("full hinting, the box's gothic face")
-            << "full-hinting.conf" << "IPAPGothic" << mixed << "holds" << 0;
-        QTest::newRow("medium hinting, the box's face") << "medium-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+            << "full-hinting.conf" << gothic << mixed << "holds" << 0;
+        QTest::newRow("medium hinting, the box's face") << "medium-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("medium hinting, the box's gothic face")
-            << "medium-hinting.conf" << "IPAPGothic" << mixed << "holds" << 0;
+            << "medium-hinting.conf" << gothic << mixed << "holds" << 0;
         // Below 64 pixels Qt emboldens the box's face for bold, and its hinted advances grow.
         QTest::newRow("full hinting, the box's face in bold")
-            << "full-hinting.conf" << "IPAPMincho" << mixed << "holds" << int(fsBold);
+            << "full-hinting.conf" << mincho << mixed << "holds" << int(fsBold);
         QTest::newRow("full hinting, the box's face in bold italic")
-            << "full-hinting.conf" << "IPAPGothic" << mixed << "holds" << int(fsBold | fsItalic);
+            << "full-hinting.conf" << gothic << mixed << "holds" << int(fsBold | fsItalic);
         // Sizes drawn otherwise than the reference size are measured, and the rest bounded.
         QTest::newRow("full hinting below 12 pixels")
-            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+            << "full-hinting-below-12px.conf" << serif << mixed << "holds" << 0;
         QTest::newRow("full hinting from 10 to 20 pixels")
-            << "full-hinting-10-to-20px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+            << "full-hinting-10-to-20px.conf" << serif << mixed << "holds" << 0;
         QTest::newRow("full hinting from 10 to 20 pixels, the box's face")
-            << "full-hinting-10-to-20px.conf" << "IPAPMincho" << "Zorbel" << "holds" << 0;
+            << "full-hinting-10-to-20px.conf" << mincho << "Zorbel" << "holds" << 0;
         QTest::newRow("full hinting above 100 pixels")
-            << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
-        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+            << "full-hinting-above-100px.conf" << serif << mixed << "holds" << 0;
+        QTest::newRow("no hinting") << "no-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("no antialiasing: outlines hinted fully")
-            << "no-antialiasing.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+            << "no-antialiasing.conf" << serif << mixed << "holds" << 0;
         // One narrow letter: the tiny sizes, where full hinting moves it most, decide.
-        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << "DejaVu Sans" << "z" << "holds" << 0;
+        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << kSans.family() << "z" << "holds" << 0;
         QTest::newRow("a family with bitmap and outline fonts")
-            << "bitmap-named-as-outline.conf" << "DejaVu Serif" << "Zorbel" << "none" << 0;
+            << "bitmap-named-as-outline.conf" << serif << "Zorbel" << "none" << 0;
     }
     void fontconfigSettings()
     {
