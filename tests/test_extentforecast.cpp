@@ -402,6 +402,11 @@ private slots:
         QTest::newRow("system settings") << "system.conf" << serif << mixed << "holds" << 0;
         // Hinted advances, rounded to whole pixels by FreeType's TrueType interpreter.
         QTest::newRow("full hinting") << "full-hinting.conf" << serif << mixed << "holds" << 0;
+        // A TrueType face without instructions is hinted by FreeType's autohinter, which may move
+        // an advance further than rounding it: Inter's "m" is near two pixels narrower at 8 px.
+        // Measuring every size or bounds that hold are both right; a miss is not.
+        QTest::newRow("full hinting, a face without instructions")
+            << "full-hinting.conf" << kVariable.family() << QStringLiteral("m").repeated(32) << "holds or none" << 0;
         QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("full hinting, the box's gothic face")
             << "full-hinting.conf" << gothic << mixed << "holds" << 0;
@@ -448,7 +453,8 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--forecast"), face, line, QString::number(style)});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), outcome);
+        const QString reported = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        QVERIFY2(outcome.split(QStringLiteral(" or ")).contains(reported), qPrintable(reported));
     }
 };
 
