@@ -28,3 +28,4 @@ zorbel_test(test_emojiruns SOURCES test_emojiruns.cpp LIBS zorbel_measure LABELS
 zorbel_test(test_textmeasurer SOURCES test_textmeasurer.cpp drawnline.h LIBS zorbel_measure LABELS widget)
 zorbel_test(test_fonttables SOURCES test_fonttables.cpp LIBS zorbel_measure LABELS unit)
 zorbel_test(test_screenrendersettings SOURCES test_screenrendersettings.cpp LIBS zorbel_measure LABELS unit)
+zorbel_test(test_librarystack SOURCES test_librarystack.cpp LIBS zorbel_fit LABELS widget)
