@@ -82,22 +82,32 @@ struct Face
     }
 };
 
-const Face kBoxFace{.typed = "ＭＳ Ｐ明朝"}; // the text box's own face, by its Windows name
-const Face kBoxGothic{.typed = "ＭＳ Ｐゴシック"};
-const Face kFixture{.typed = "Zorbel Marks"}; // tests/data/fonts, added at the start
-const Face kGothic{.file = R"(ipagp\.ttf)"};  // IPAPGothic
-const Face kMincho{.file = R"(ipamp\.ttf)"};  // IPAPMincho
-const Face kMonoMincho{.file = R"(ipam\.ttf)"}; // IPAMincho
-const Face kSans{.file = R"(DejaVuSans\.ttf)"}; // with kerning, and marks on marks placed by GPOS
-const Face kSerif{.file = R"(DejaVuSerif\.ttf)"};
-const Face kType1{.file = R"(NimbusRoman-Regular\.t1)"};
-const Face kType1Serif{.file = R"(P052-Roman\.t1)"};
-const Face kScript{.file = R"(Z003-MediumItalic\.t1)"};
+constexpr Face typedAs(const char *family)
+{
+    return {family, nullptr};
+}
+
+constexpr Face byFile(const char *file)
+{
+    return {nullptr, file};
+}
+
+const Face kBoxFace = typedAs("ＭＳ Ｐ明朝"); // the text box's own face, by its Windows name
+const Face kBoxGothic = typedAs("ＭＳ Ｐゴシック");
+const Face kFixture = typedAs("Zorbel Marks"); // tests/data/fonts, added at the start
+const Face kGothic = byFile(R"(ipagp\.ttf)");  // IPAPGothic
+const Face kMincho = byFile(R"(ipamp\.ttf)");  // IPAPMincho
+const Face kMonoMincho = byFile(R"(ipam\.ttf)"); // IPAMincho
+const Face kSans = byFile(R"(DejaVuSans\.ttf)"); // with kerning, and marks on marks placed by GPOS
+const Face kSerif = byFile(R"(DejaVuSerif\.ttf)");
+const Face kType1 = byFile(R"(NimbusRoman-Regular\.t1)");
+const Face kType1Serif = byFile(R"(P052-Roman\.t1)");
+const Face kScript = byFile(R"(Z003-MediumItalic\.t1)");
 // Debian 12 has Inter.var.ttf, Debian 13 InterVariable.ttf: TrueType without instructions.
-const Face kVariable{.file = R"(Inter(\.var|Variable)\.ttf)"};
-const Face kBitmap{.file = R"(terminus-normal\.otb)"};
-const Face kColour{.file = R"(NotoColorEmoji\.ttf)"};
-const Face kThai{.file = R"(Garuda\.ttf)"};
+const Face kVariable = byFile(R"(Inter(\.var|Variable)\.ttf)");
+const Face kBitmap = byFile(R"(terminus-normal\.otb)");
+const Face kColour = byFile(R"(NotoColorEmoji\.ttf)");
+const Face kThai = byFile(R"(Garuda\.ttf)");
 
 // Faces chosen for what the forecast must get right: the text box's own face as typed, sans
 // and serif with kerning, CJK, a real italic, a script face, a variable face whose kerning
