@@ -45,13 +45,11 @@ QList<QPair<QRawFont, QList<quint32>>> fontsOf(const QTextLine &line, const QFon
     return fonts;
 }
 
-// Families FreeType takes as "tricky" (ttobjs.c, tt_check_trickyness_family, and the same
-
 enum class Advances { Linear, Rounded };
 
 // How every font drawing the line places glyphs, where the bounds hold: at linear advances,
 // or at some rounded to whole pixels by hinting; none where neither. A colour strike's
-// advances are its own, scaled, with no hinting to move them (see the top of this file).
+// advances are its own, scaled, with no hinting to move them (Fact::Strike).
 std::optional<Advances> advancesOf(const QTextLine &line, const QFont &font, int reference)
 {
     Advances advances = Advances::Linear;
@@ -312,7 +310,7 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
     return m_inked ? withInk(box, pixelSize) : box;
 }
 
-// The allowances for glyphs of a colour strike Qt scales (see the top of this file), in
+// The allowances for glyphs of a colour strike Qt scales (Fact::Strike), in
 // pixels at the reference size and at each other alike: (m + 2) / 64 for a value of m strike
 // pixels, m taken from the value at the reference size.
 void ExtentForecast::allowForStrikes(const QTextLine &line, const QFont &font, const CheckedStack &stack)

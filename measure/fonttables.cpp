@@ -186,9 +186,6 @@ bool mayAskForNativeClearType(const QByteArray &program)
     return false;
 }
 
-// Whether FreeType 2.12 gives this font, hinted fully or medium (Qt loads both for
-// FT_LOAD_TARGET_NORMAL), advances within half a pixel of its linear ones: see the top of
-
 bool hasTrueTypeOutlines(const QRawFont &font)
 {
     const QByteArray maxpTable = font.fontTable("maxp");
