@@ -417,6 +417,12 @@ private slots:
         // Measuring every size or bounds that hold are both right; a miss is not.
         QTest::newRow("full hinting, a face without instructions")
             << "full-hinting.conf" << kVariable.family() << QStringLiteral("m").repeated(32) << "holds or none" << 0;
+        // Without sub-pixel positions Qt rounds each advance once more after kerning: a kerned
+        // glyph strays a whole pixel, which only many pairs show.
+        const QString kerned = QStringLiteral("AV").repeated(10);
+        QTest::newRow("full hinting, kerned pairs") << "full-hinting.conf" << kSans.family() << kerned << "holds" << 0;
+        QTest::newRow("medium hinting, kerned pairs, serif")
+            << "medium-hinting.conf" << kSerif.family() << kerned << "holds" << 0;
         QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("full hinting, the box's gothic face")
             << "full-hinting.conf" << gothic << mixed << "holds" << 0;
