@@ -1,10 +1,11 @@
 #pragma once
 
 #include "measure/extentbounds.h"
+#include "measure/layoutfacts.h"
+#include "measure/librarystack.h"
 #include "measure/rendersettings.h"
 #include "platform/fontrecord.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTextLine>
@@ -31,15 +32,18 @@ private:
     ExtentBounds withInk(const ExtentBounds &box, int pixelSize) const;
     // Fontconfig has every font of the line drawn at this size as at the reference size.
     bool renderedAsReference(int pixelSize) const;
+    qreal emboldenedAdvance(int pixelSize) const;
     qreal roundedAdvanceSlack(int pixelSize) const;
     qreal advanceSlackPerGlyph(int pixelSize) const;
-    void allowForStrikes(const QTextLine &line, const QFont &font);
+    qreal lineMetricsRounding(const LayoutFact &fact) const;
+    void allowForStrikes(const QTextLine &line, const QFont &font, const CheckedStack &stack);
 
     int m_reference = 0;       // the pixel size the line was laid out at
     qreal m_advance = 0;       // the line's advance there, glyph after glyph
     qreal m_height = 0;        // ascent, descent and leading there
     qreal m_glyphs = 0;        // glyphs in the line, each rounded on its own
     bool m_roundedAdvances = false; // a font lays glyphs at advances hinting rounded
+    bool m_roundedLineMetrics = false; // and rounds its ascent, descent and leading
     qreal m_overhangLeast = 0; // how far the last glyph's ink may pass its advance there
     qreal m_overhangMost = 0;
     qreal m_overhangEmboldened = 0; // more at sizes Qt emboldens a synthetic bold, per pixel
@@ -68,10 +72,3 @@ private:
     };
     QList<Face> m_faces;
 };
-
-// Whether a GPOS table asks HarfBuzz to place glyphs by amounts that are not its design units
-// scaled: device tables (pixel corrections per size) on advances, though not the variation
-// indices of variable fonts that share their place, and cursive attachment,
-// which sets advances, at anchors on hinted outline points or with device tables. A table
-// that cannot be read counts as asking.
-bool gposPlacesBySize(const QByteArray &gpos);

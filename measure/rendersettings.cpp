@@ -147,3 +147,20 @@ void RenderSettings::forget()
     faces().clear();
     answers().clear();
 }
+
+bool RenderSettings::familyHasBitmapFonts(const QString &family)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcFalse);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = !fonts || fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// Whether Qt lays the font out at its linear advances (slight or no hinting) rather than at

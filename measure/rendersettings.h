@@ -21,6 +21,10 @@ public:
     static bool autohinted(quint32 settings) { return (settings >> 5 & 3) == 1; }
     static bool monochrome(quint32 settings) { return (settings >> 7 & 3) == 0; }
 
+    // Fontconfig lists bitmap fonts of this family name: Qt takes one at the pixel sizes it
+    // has a strike of, and the outline font of the same name at the others.
+    static bool familyHasBitmapFonts(const QString &family);
+
     // Forgets every answer kept (the installed fonts changed).
     static void forget();
 

@@ -1,4 +1,5 @@
-zorbel_test(test_extentforecast SOURCES test_extentforecast.cpp LIBS zorbel_fit LABELS widget)
+find_package(Fontconfig REQUIRED)
+zorbel_test(test_extentforecast SOURCES test_extentforecast.cpp LIBS zorbel_fit Fontconfig::Fontconfig LABELS widget)
 # Every row measures a line at all 200 sizes, drawing its ink; the colour emoji rows draw
 # scaled bitmaps, which take minutes in all under the sanitizers. Qt 6.4's watchdog can miss
 # the start of a row when rows follow each other fast, and then times rows together against
@@ -25,3 +26,6 @@ foreach(shard RANGE ${last_shard})
 endforeach()
 zorbel_test(test_emojiruns SOURCES test_emojiruns.cpp LIBS zorbel_measure LABELS widget)
 zorbel_test(test_textmeasurer SOURCES test_textmeasurer.cpp drawnline.h LIBS zorbel_measure LABELS widget)
+zorbel_test(test_fonttables SOURCES test_fonttables.cpp LIBS zorbel_measure LABELS unit)
+zorbel_test(test_screenrendersettings SOURCES test_screenrendersettings.cpp LIBS zorbel_measure LABELS unit)
+zorbel_test(test_librarystack SOURCES test_librarystack.cpp LIBS zorbel_fit LABELS widget)

@@ -6,14 +6,20 @@
 #include "textbox/tntmemo.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,14 +34,90 @@ const struct
     int bits;
 } kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
 
-// Faces setup installs (scripts/setup.sh), chosen for what the forecast must get right: the
-// text box's own face as typed, sans and serif with kerning, CJK, a real italic, a script
-// face, a variable face whose kerning varies, Type 1 faces, a bitmap and a colour face that
-// must fall back to measuring every size, and a fixture of one regular style (Qt emboldens
-// and slants it itself) with a mark of zero advance whose ink lies past its origin.
-const char *const kFaces[] = {
-    "ＭＳ Ｐ明朝", "IPAPGothic", "IPAMincho", "DejaVu Sans", "DejaVu Serif", "Nimbus Roman",
-    "P052", "Z003", "Inter", "Terminus", "Noto Color Emoji", "Zorbel Marks",
+// The family of the installed font whose file's name matches `file`, a regular expression;
+// among several, the first by path. Empty where none does.
+QString familyOfFile(const QString &file)
+{
+    static const QMap<QString, QString> familyByPath = [] {
+        QMap<QString, QString> families;
+        FcPattern *any = FcPatternCreate();
+        FcObjectSet *asked = FcObjectSetBuild(FC_FILE, FC_FAMILY, nullptr);
+        if (FcFontSet *fonts = FcFontList(nullptr, any, asked)) {
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcChar8 *path = nullptr;
+                FcChar8 *family = nullptr; // the first of its names, as Qt lists it
+                if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch
+                    && FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+                    families.insert(QFile::decodeName(reinterpret_cast<const char *>(path)),
+                                    QString::fromUtf8(reinterpret_cast<const char *>(family)));
+            }
+            FcFontSetDestroy(fonts);
+        }
+        FcObjectSetDestroy(asked);
+        FcPatternDestroy(any);
+        return families;
+    }();
+    const QRegularExpression name(QRegularExpression::anchoredPattern(file));
+    for (auto it = familyByPath.cbegin(); it != familyByPath.cend(); ++it) {
+        if (name.match(QFileInfo(it.key()).fileName()).hasMatch())
+            return it.value();
+    }
+    return {};
+}
+
+// A face of the tables: as a person types it, or, for a face setup installs
+// (scripts/setup.sh), by its file. A release may rename a family (Debian 13 names Inter
+// "Inter Variable"), but the file still says which face it is.
+struct Face
+{
+    const char *typed = nullptr;
+    const char *file = nullptr;
+
+    QString family() const { return typed ? QString::fromUtf8(typed) : familyOfFile(QString::fromUtf8(file)); }
+    // The family, or where none is installed the file, to name a row by.
+    QString name() const
+    {
+        const QString f = family();
+        return f.isEmpty() ? QString::fromUtf8(file) : f;
+    }
+};
+
+constexpr Face typedAs(const char *family)
+{
+    return {family, nullptr};
+}
+
+constexpr Face byFile(const char *file)
+{
+    return {nullptr, file};
+}
+
+const Face kBoxFace = typedAs("ＭＳ Ｐ明朝"); // the text box's own face, by its Windows name
+const Face kBoxGothic = typedAs("ＭＳ Ｐゴシック");
+const Face kFixture = typedAs("Zorbel Marks"); // tests/data/fonts, added at the start
+const Face kGothic = byFile(R"(ipagp\.ttf)");  // IPAPGothic
+const Face kMincho = byFile(R"(ipamp\.ttf)");  // IPAPMincho
+const Face kMonoMincho = byFile(R"(ipam\.ttf)"); // IPAMincho
+const Face kSans = byFile(R"(DejaVuSans\.ttf)"); // with kerning, and marks on marks placed by GPOS
+const Face kSerif = byFile(R"(DejaVuSerif\.ttf)");
+const Face kType1 = byFile(R"(NimbusRoman-Regular\.t1)");
+const Face kType1Serif = byFile(R"(P052-Roman\.t1)");
+const Face kScript = byFile(R"(Z003-MediumItalic\.t1)");
+// Debian 12 has Inter.var.ttf, Debian 13 InterVariable.ttf: TrueType without instructions.
+const Face kVariable = byFile(R"(Inter(\.var|Variable)\.ttf)");
+const Face kBitmap = byFile(R"(terminus-normal\.otb)");
+const Face kColour = byFile(R"(NotoColorEmoji\.ttf)");
+const Face kThai = byFile(R"(Garuda\.ttf)");
+
+// Faces chosen for what the forecast must get right: the text box's own face as typed, sans
+// and serif with kerning, CJK, a real italic, a script face, a variable face whose kerning
+// varies, Type 1 faces, a bitmap and a colour face that must fall back to measuring every
+// size, and a fixture of one regular style (Qt emboldens and slants it itself) with a mark of
+// zero advance whose ink lies past its origin, and a whitespace character whose box passes
+// its ink.
+const Face kFaces[] = {
+    kBoxFace, kGothic, kMonoMincho, kSans, kSerif, kType1,
+    kType1Serif, kScript, kVariable, kBitmap, kColour, kFixture,
 };
 
 const struct
@@ -67,21 +149,21 @@ const struct
 const struct
 {
     const char *name;
-    const char *face;
+    Face face;
     const char *text;
 } kInkLines[] = {
-    {"descenders left of the start", "ＭＳ Ｐ明朝", "jpg日本"},
-    {"script face", "Z003", "jfffy"},
-    {"stacked marks", "DejaVu Sans", "ẶǺỞỆ"},
-    {"Thai marks", "Garuda", "ปู่ที่นี่ฟ้า"},
-    {"combining marks", "DejaVu Sans", "q\u0323\u0324x\u0301\u0302\u0303"},
+    {"descenders left of the start", kBoxFace, "jpg日本"},
+    {"script face", kScript, "jfffy"},
+    {"stacked marks", kSans, "ẶǺỞỆ"},
+    {"Thai marks", kThai, "ปู่ที่นี่ฟ้า"},
+    {"combining marks", kSans, "q\u0323\u0324x\u0301\u0302\u0303"},
     // No GPOS: HarfBuzz stacks the marks from hinted, whole-pixel glyph extents.
-    {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐ明朝", "a\u0301\u0302\u0303\u0304\u0308"},
-    {"marks stacked by HarfBuzz's fallback", "ＭＳ Ｐゴシック", "a\u0301\u0302\u0303\u0304\u0308"},
+    {"marks stacked by HarfBuzz's fallback", kBoxFace, "a\u0301\u0302\u0303\u0304\u0308"},
+    {"marks stacked by HarfBuzz's fallback", kBoxGothic, "a\u0301\u0302\u0303\u0304\u0308"},
     // The first line ends at a line or paragraph separator; what follows is not drawn.
-    {"line separator", "DejaVu Serif", "Wolf fjord\u2028AVAVAVAVAVAVAVAV"},
-    {"paragraph separator", "ＭＳ Ｐ明朝", "見出しjg\u2029見出し見出し見出し"},
-    {"line separator after a slanted letter", "Z003", "fjf\u2028x"},
+    {"line separator", kSerif, "Wolf fjord\u2028AVAVAVAVAVAVAVAV"},
+    {"paragraph separator", kBoxFace, "見出しjg\u2029見出し見出し見出し"},
+    {"line separator after a slanted letter", kScript, "fjf\u2028x"},
 };
 
 // With ZORBEL_FORECAST_PAIRS set (the sanitizer build, which looks for memory faults and not
@@ -157,20 +239,6 @@ QStringList familiesDrawing(const QFont &font, const QString &line)
     return families;
 }
 
-// A GPOS table of one lookup with one subtable, written out in big-endian 16-bit words.
-QByteArray gposWith(std::initializer_list<quint16> lookup)
-{
-    QList<quint16> words{1, 0, 0, 0, 10, // version 1.0, no scripts or features, lookups at 10
-                         1, 4};          // one lookup, 4 bytes on
-    words += lookup;
-    QByteArray table;
-    for (const quint16 w : words) {
-        table.append(char(w >> 8));
-        table.append(char(w & 0xff));
-    }
-    return table;
-}
-
 // Run in a child process under a fontconfig of its own: "none" when no forecast is made,
 // "holds" when it holds every measurement, else what it missed.
 int reportForecast(int argc, char **argv)
@@ -200,16 +268,22 @@ private slots:
         QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(ZORBEL_TEST_DATA "/fonts/zorbel-marks.ttf")) >= 0);
     }
 
-    // A face missing from the table would be replaced by another without a word. Qt names a
-    // family found under several foundries with the foundry: "Z003 [UKWN]".
+    // A face missing from the tables would be replaced by another without a word. Qt names a
+    // family found under several foundries with the foundry: "Z003 [UKWN]". The box's faces
+    // by their Windows names are substituted.
     void tableFacesAreInstalled()
     {
         const QStringList installed = QFontDatabase::families();
-        for (const char *face : kFaces) {
-            const QString family = QFontInfo(QFont(QString::fromUtf8(face))).family();
-            const bool named = face == kFaces[0] || family.section(QStringLiteral(" ["), 0, 0) == QString::fromUtf8(face);
-            QVERIFY2(named && installed.contains(family),
-                     qPrintable(QString::fromUtf8(face) + QStringLiteral(" is not installed (scripts/setup.sh)")));
+        QList<Face> faces(std::begin(kFaces), std::end(kFaces));
+        for (const auto &line : kInkLines)
+            faces.append(line.face);
+        for (const Face &face : faces) {
+            const QString family = face.family();
+            const QString drawnBy = QFontInfo(QFont(family)).family();
+            const bool named = !family.isEmpty()
+                && (!QFont::substitutes(family).isEmpty() || drawnBy.section(QStringLiteral(" ["), 0, 0) == family);
+            QVERIFY2(named && installed.contains(drawnBy),
+                     qPrintable(face.name() + QStringLiteral(" is not installed (scripts/setup.sh)")));
         }
     }
 
@@ -226,16 +300,16 @@ private slots:
             for (int s = 0; s < int(std::size(kStyles)); ++s) {
                 for (int l = 0; l < int(std::size(kLines)); ++l) {
                     if (inPart(f, s, l) && shard.takesNext())
-                        QTest::addRow("%s %s, %s", kFaces[f], kStyles[s].name, kLines[l].name)
-                            << QString::fromUtf8(kFaces[f]) << kStyles[s].bits << QString::fromUtf8(kLines[l].text);
+                        QTest::addRow("%s %s, %s", qPrintable(kFaces[f].name()), kStyles[s].name, kLines[l].name)
+                            << kFaces[f].family() << kStyles[s].bits << QString::fromUtf8(kLines[l].text);
                 }
             }
         }
         for (const auto &line : kInkLines) {
             for (const auto &style : kStyles) {
                 if (shard.takesNext())
-                    QTest::addRow("%s %s, %s", line.face, style.name, line.name)
-                        << QString::fromUtf8(line.face) << style.bits << QString::fromUtf8(line.text);
+                    QTest::addRow("%s %s, %s", qPrintable(line.face.name()), style.name, line.name)
+                        << line.face.family() << style.bits << QString::fromUtf8(line.text);
             }
         }
     }
@@ -281,17 +355,20 @@ private slots:
         QTest::addColumn<QString>("drawnBy"); // a family the line must be drawn with
         QTest::addColumn<bool>("forecast");
 
-        QTest::newRow("outline face") << "IPAPGothic" << "Zorbel" << "IPAPGothic" << true;
-        QTest::newRow("tab: stops at whole pixels") << "IPAPGothic" << "a\tb" << "IPAPGothic" << false;
-        QTest::newRow("inline object") << "IPAPGothic" << "a\uFFFCb" << "IPAPGothic" << false;
+        const QString gothic = kGothic.family();
+        const QString colour = kColour.family();
+        QTest::newRow("outline face") << gothic << "Zorbel" << gothic << true;
+        QTest::newRow("tab: stops at whole pixels") << gothic << "a\tb" << gothic << false;
+        QTest::newRow("inline object") << gothic << "a\uFFFCb" << gothic << false;
         // One colour strike, which Qt scales to every size but its own.
         QTest::newRow("colour bitmap fallback for a missing glyph")
-            << "IPAPGothic" << "A🦊B" << "Noto Color Emoji" << true;
-        QTest::newRow("emoji given the colour face") << "DejaVu Sans" << "a😀b" << "Noto Color Emoji" << true;
-        QTest::newRow("bitmap face") << "Terminus" << "Zorbel" << "Terminus" << false;
+            << gothic << "A🦊B" << colour << true;
+        QTest::newRow("emoji given the colour face") << kSans.family() << "a😀b" << colour << true;
+        QTest::newRow("bitmap face") << kBitmap.family() << "Zorbel" << kBitmap.family() << false;
         QTest::newRow("Type 1 face: no SFNT tables, as Qt's box engine")
-            << "Nimbus Roman" << "Zorbel" << "Nimbus Roman" << false;
-        QTest::newRow("variable face, kerning by variation indices") << "Inter" << "AV To Wa" << "Inter" << true;
+            << kType1.family() << "Zorbel" << kType1.family() << false;
+        QTest::newRow("variable face, kerning by variation indices")
+            << kVariable.family() << "AV To Wa" << kVariable.family() << true;
     }
     void forecastOnlyWhereItHolds()
     {
@@ -310,7 +387,7 @@ private slots:
     void tabStopsDoNotGrowWithTheFont()
     {
         const QString line = QStringLiteral("a\tb");
-        FontRecord font = faceRecord(QStringLiteral("IPAPGothic"));
+        FontRecord font = faceRecord(kGothic.family());
         font.setSize(1);
         const int smallest = TextMeasurer::measure(font.toQFont(), line).width();
         font.setSize(4);
@@ -318,45 +395,6 @@ private slots:
         QVERIFY2(smallest >= 80, qPrintable(QString::number(smallest)));
         QVERIFY2(larger < 2 * smallest, qPrintable(QString::number(larger))); // four times the size
         QVERIFY(!ExtentForecast::make(font, line));
-    }
-
-    void gposPlacement_data()
-    {
-        QTest::addColumn<QByteArray>("gpos");
-        QTest::addColumn<bool>("bySize");
-        // A lookup: type, flags, one subtable 8 bytes on; then the subtable.
-        QTest::newRow("no GPOS") << QByteArray() << false;
-        // Pair sets: a pair set of one pair, x advance and its device table, the table 8 bytes on.
-        QTest::newRow("pair kerning in font units")
-            << gposWith({2, 0, 1, 8, 1, 0, 0x0004, 0, 1, 12, 1, 5, 10}) << false;
-        QTest::newRow("pair kerning with a device table on the advance")
-            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0, 1, 12, 1, 5, 10, 8, 12, 12, 1, 0x1000}) << true;
-        QTest::newRow("pair kerning with a variation index on the advance")
-            << gposWith({2, 0, 1, 8, 1, 0, 0x0044, 0, 1, 12, 1, 5, 10, 8, 0, 0, 0x8000}) << false;
-        // Class pairs: one class by one, the device table after the record, 18 bytes on.
-        QTest::newRow("device table on the second glyph's advance")
-            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040, 0, 0, 1, 1, 18, 12, 12, 1, 0x1000}) << true;
-        QTest::newRow("variation index on the second glyph's advance")
-            << gposWith({2, 0, 1, 8, 2, 0, 0, 0x0040, 0, 0, 1, 1, 18, 0, 3, 0x8000}) << false;
-        QTest::newRow("device table on a placement only")
-            << gposWith({2, 0, 1, 8, 1, 0, 0x0011, 0}) << false;
-        QTest::newRow("single adjustment with a device table on the advance")
-            << gposWith({1, 0, 1, 8, 1, 0, 0x0040, 8, 12, 12, 1, 0x1000}) << true;
-        QTest::newRow("single adjustments by glyph, a variation index and a device table")
-            << gposWith({1, 0, 1, 8, 2, 0, 0x0040, 2, 12, 18, 0, 0, 0x8000, 12, 12, 1, 0x1000}) << true;
-        QTest::newRow("through an extension lookup")
-            << gposWith({9, 0, 1, 8, 1, 2, 0, 8, 1, 0, 0x0040, 0, 1, 12, 1, 5, 6, 12, 12, 1, 0x1000}) << true;
-        QTest::newRow("cursive anchor at a point in font units")
-            << gposWith({3, 0, 1, 8, 1, 0, 1, 10, 0, 1, 100, 200}) << false;
-        QTest::newRow("cursive anchor on an outline point")
-            << gposWith({3, 0, 1, 8, 1, 0, 1, 0, 10, 2, 100, 200, 5}) << true;
-        QTest::newRow("cut short") << gposWith({2, 0, 1, 8, 1}) << true;
-    }
-    void gposPlacement()
-    {
-        QFETCH(QByteArray, gpos);
-        QFETCH(bool, bySize);
-        QCOMPARE(gposPlacesBySize(gpos), bySize);
     }
 
     // Fontconfig settles hinting and antialiasing per engine, so per size: sizes drawn otherwise
@@ -370,36 +408,48 @@ private slots:
         QTest::addColumn<int>("style");
 
         const QString mixed = QStringLiteral("Wolf fjord AV To 見出し");
-        QTest::newRow("system settings") << "system.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+        const QString serif = kSerif.family(), mincho = kMincho.family(), gothic = kGothic.family();
+        QTest::newRow("system settings") << "system.conf" << serif << mixed << "holds" << 0;
         // Hinted advances, rounded to whole pixels by FreeType's TrueType interpreter.
-        QTest::newRow("full hinting") << "full-hinting.conf" << "DejaVu Serif" << mixed << "holds" << 0;
-        QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+        QTest::newRow("full hinting") << "full-hinting.conf" << serif << mixed << "holds" << 0;
+        // A TrueType face without instructions is hinted by FreeType's autohinter, which may move
+        // an advance further than rounding it: Inter's "m" is near two pixels narrower at 8 px.
+        // Measuring every size or bounds that hold are both right; a miss is not.
+        QTest::newRow("full hinting, a face without instructions")
+            << "full-hinting.conf" << kVariable.family() << QStringLiteral("m").repeated(32) << "holds or none" << 0;
+        // Without sub-pixel positions Qt rounds each advance once more after kerning: a kerned
+        // glyph strays a whole pixel, which only many pairs show.
+        const QString kerned = QStringLiteral("AV").repeated(10);
+        QTest::newRow("full hinting, kerned pairs") << "full-hinting.conf" << kSans.family() << kerned << "holds" << 0;
+        QTest::newRow("medium hinting, kerned pairs, serif")
+            << "medium-hinting.conf" << kSerif.family() << kerned << "holds" << 0;
+        QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("full hinting, the box's gothic face")
-            << "full-hinting.conf" << "IPAPGothic" << mixed << "holds" << 0;
-        QTest::newRow("medium hinting, the box's face") << "medium-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+            << "full-hinting.conf" << gothic << mixed << "holds" << 0;
+        QTest::newRow("medium hinting, the box's face") << "medium-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("medium hinting, the box's gothic face")
-            << "medium-hinting.conf" << "IPAPGothic" << mixed << "holds" << 0;
+            << "medium-hinting.conf" << gothic << mixed << "holds" << 0;
         // Below 64 pixels Qt emboldens the box's face for bold, and its hinted advances grow.
         QTest::newRow("full hinting, the box's face in bold")
-            << "full-hinting.conf" << "IPAPMincho" << mixed << "holds" << int(fsBold);
+            << "full-hinting.conf" << mincho << mixed << "holds" << int(fsBold);
         QTest::newRow("full hinting, the box's face in bold italic")
-            << "full-hinting.conf" << "IPAPGothic" << mixed << "holds" << int(fsBold | fsItalic);
+            << "full-hinting.conf" << gothic << mixed << "holds" << int(fsBold | fsItalic);
         // Sizes drawn otherwise than the reference size are measured, and the rest bounded.
         QTest::newRow("full hinting below 12 pixels")
-            << "full-hinting-below-12px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+            << "full-hinting-below-12px.conf" << serif << mixed << "holds" << 0;
         QTest::newRow("full hinting from 10 to 20 pixels")
-            << "full-hinting-10-to-20px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+            << "full-hinting-10-to-20px.conf" << serif << mixed << "holds" << 0;
         QTest::newRow("full hinting from 10 to 20 pixels, the box's face")
-            << "full-hinting-10-to-20px.conf" << "IPAPMincho" << "Zorbel" << "holds" << 0;
+            << "full-hinting-10-to-20px.conf" << mincho << "Zorbel" << "holds" << 0;
         QTest::newRow("full hinting above 100 pixels")
-            << "full-hinting-above-100px.conf" << "DejaVu Serif" << mixed << "holds" << 0;
-        QTest::newRow("no hinting") << "no-hinting.conf" << "IPAPMincho" << mixed << "holds" << 0;
+            << "full-hinting-above-100px.conf" << serif << mixed << "holds" << 0;
+        QTest::newRow("no hinting") << "no-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("no antialiasing: outlines hinted fully")
-            << "no-antialiasing.conf" << "DejaVu Serif" << mixed << "holds" << 0;
+            << "no-antialiasing.conf" << serif << mixed << "holds" << 0;
         // One narrow letter: the tiny sizes, where full hinting moves it most, decide.
-        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << "DejaVu Sans" << "z" << "holds" << 0;
+        QTest::newRow("no antialiasing, one letter") << "no-antialiasing.conf" << kSans.family() << "z" << "holds" << 0;
         QTest::newRow("a family with bitmap and outline fonts")
-            << "bitmap-named-as-outline.conf" << "DejaVu Serif" << "Zorbel" << "none" << 0;
+            << "bitmap-named-as-outline.conf" << serif << "Zorbel" << "none" << 0;
     }
     void fontconfigSettings()
     {
@@ -419,7 +469,8 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--forecast"), face, line, QString::number(style)});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), outcome);
+        const QString reported = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        QVERIFY2(outcome.split(QStringLiteral(" or ")).contains(reported), qPrintable(reported));
     }
 };
 

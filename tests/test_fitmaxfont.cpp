@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -133,6 +135,32 @@ QRect inkBounds(const QImage &image)
     return ink;
 }
 } // namespace
+
+// Runs the current row again in a child process whose fontconfig reads the fixture `config`,
+// as fontconfig's settings are read once per process; false in that child, where the row
+// itself is to run.
+bool ranUnderFixture(const QString &config)
+{
+    const QString fixture = QStringLiteral(ZORBEL_TEST_DATA "/fontconfig/") + config;
+    if (qEnvironmentVariable("FONTCONFIG_FILE") == fixture)
+        return false;
+    QTemporaryDir cache; // the fixture's own font cache
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), fixture);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    child.start(QCoreApplication::applicationFilePath(),
+                {function + u':' + QString::fromUtf8(QTest::currentDataTag())});
+    const bool finished = child.waitForFinished(600000);
+    [&] {
+        QVERIFY(finished);
+        QCOMPARE(child.exitCode(), 0);
+    }();
+    return true;
+}
 
 class TestFitMaxFont : public QObject
 {
@@ -412,6 +440,50 @@ private slots:
 
     // A slanted line fitted near 160 pt and over: the ink its last glyph draws past the line's end
     // counts, so the fit is the largest size at which the line drawn whole fits.
+    // Under hinting that rounds advances and line metrics, the fit through the box is the
+    // largest size that fits when every size is measured, in every box whose height (then
+    // width) decides among the small sizes, where rounding weighs most.
+    void fitsUnderHinting_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("face");
+        const QString boxFace = QStringLiteral("ＭＳ Ｐ明朝"), rtl = QStringLiteral("abc مرحبا 123");
+        QTest::newRow("medium hinting, the box's face") << "medium-hinting.conf" << "Zorbel" << boxFace;
+        QTest::newRow("medium hinting, Arabic between Latin") << "medium-hinting.conf" << rtl << "DejaVu Sans";
+        QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << "Zorbel" << boxFace;
+        QTest::newRow("full hinting, kerned pairs") << "full-hinting.conf" << "AVAVAVAV To Wa" << "DejaVu Sans";
+    }
+    void fitsUnderHinting()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, line);
+        QFETCH(QString, face);
+        if (ranUnderFixture(config))
+            return;
+        TTntMemo memo;
+        TTntLabel label;
+        QLabel panel;
+        memo.setFontRecord(boxFont(face));
+        memo.setText(line);
+        QList<QSize> boxes;
+        for (int height = 12; height <= 90; ++height)
+            boxes.append(QSize(4000, height));
+        for (int width = 20; width <= 400; width += 3)
+            boxes.append(QSize(width, 2000));
+        for (const QSize box : boxes) {
+            memo.resize(box);
+            FitMaxFont(memo, label, panel);
+            const int size = memo.fontRecord().size();
+            const auto where = [&](const char *what) {
+                return QStringLiteral("%1 in %2x%3 %4").arg(size).arg(box.width()).arg(box.height()).arg(what).toUtf8();
+            };
+            QVERIFY2(size == 0 || fitsAt(face, size, line, box), where("does not fit").constData());
+            QVERIFY2(size == kLargestFitSize || !fitsAt(face, size + 1, line, box),
+                     where("is not the largest that fits").constData());
+        }
+    }
+
     void largeSlantedLineFitsAsDrawnWhole_data()
     {
         QTest::addColumn<QString>("line");
