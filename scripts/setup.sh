@@ -10,7 +10,9 @@ PACKAGES=(
   fonts-ipafont xdg-utils fonts-dejavu-core fonts-urw-base35 fonts-inter-variable fonts-tlwg-garuda-ttf
   libfontconfig-dev fonts-noto-color-emoji fonts-terminus-otb
   libbenchmark-dev
-  clang libclang-rt-dev
+  # llvm brings llvm-symbolizer: without it the sanitizers know no function names, and the
+  # leak suppressions that name a function (tests/lsan.supp) hide nothing.
+  clang libclang-rt-dev llvm
   xvfb xdotool x11-utils libx11-dev imagemagick valgrind
   dbus-daemon at-spi2-core
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
