@@ -37,6 +37,8 @@ sources=(
   "deb ${mirror}-security trixie-security main"
 )
 work=""
+# The clone in the root, in root's home there (HOME is set when the command runs).
+inside=root/zorbel
 
 times=()
 started=$SECONDS
@@ -120,9 +122,9 @@ make_root() {
     trixie "$work/root" "${sources[@]}"
   cp -L /etc/resolv.conf "$work/root/etc/resolv.conf"
   # The committed HEAD, as CI's clean clone has it; nothing of the checkout's work tree.
-  git clone --quiet "$src" "$work/root/root/zorbel"
-  git -C "$work/root/root/zorbel" checkout --quiet --detach "$(git -C "$src" rev-parse HEAD)"
-  echo "HEAD $(git -C "$work/root/root/zorbel" log -1 --format='%h %s')"
+  git clone --quiet "$src" "$work/root/$inside"
+  git -C "$work/root/$inside" checkout --quiet --detach "$(git -C "$src" rev-parse HEAD)"
+  echo "HEAD $(git -C "$work/root/$inside" log -1 --format='%h %s')"
 }
 
 # in_root COMMAND: runs the shell command in the root's checkout as root, with /proc, /sys,
@@ -143,7 +145,7 @@ in_root() {
     fi
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      bash -euo pipefail -c "cd /root/zorbel && $command"
+      bash -euo pipefail -c "cd ~/zorbel && $command"
   ' in-root "$work/root" "$cache" "$1"
 }
 
