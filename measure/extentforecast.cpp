@@ -211,7 +211,8 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 //    its advances further than rounding them (hintsAdvancesByRounding): the autohinter, a
 //    CFF or Type 1 font, instructions run in full.
 // Fontconfig settles hinting, antialiasing and the rest per size (a rule may test the pixel
-// size), so at() asks it at every size it bounds, as Qt asks (RenderSettings), and bounds only
+// size), so at() asks it of every size it bounds, as Qt asks (RenderSettings: once a band of
+// sizes its rules treat alike), and bounds only
 // sizes where every font of the line is drawn as at the reference size; the rest are measured.
 // At 1 pixel, when drawn so, the line is laid out once more to see it placed as assumed.
 //  - the line is too long to lay out at a size above the largest a fit tries;

@@ -1,5 +1,9 @@
 #include "measure/rendersettings.h"
 
+#include "measure/fontconfigrules.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QHash>
 #include <fontconfig/fontconfig.h>
@@ -8,15 +12,130 @@
 namespace {
 // Faces times sizes; each answer is a number.
 constexpr qsizetype kMaxAnswers = 1 << 16;
+// Sizes told apart by the bands of fontconfig's rules; larger ones are asked one by one.
+constexpr int kBandedUpTo = 1 << 16;
+// Two bits a number the rules compare a size with.
+constexpr qsizetype kMaxSizeTests = 31;
 
-// The face as fontconfig lists it, before any rule for drawing it has run, and the request
-// Qt makes for it (family, file and index), substituted, its defaults filled in, at the size
-// last asked. Only the two sizes in it differ from one size to another (FcDefaultSubstitute
-// fills in the rest alike at any pixel size), so they are replaced in place: a copy of the
-// request, with its long list of families, would cost as much as the rules themselves.
+// Every rule fontconfig runs, read from the files it loaded (FcConfigFileInfoIter lists each
+// file it parsed, "enabled" where its rules run); none when one of them cannot be read.
+std::optional<QList<ConfigRule>> readLoadedRules()
+{
+    FcConfig *config = FcConfigReference(nullptr);
+    if (!config)
+        return std::nullopt;
+    std::optional<QList<ConfigRule>> rules = QList<ConfigRule>();
+    FcConfigFileInfoIter it;
+    FcConfigFileInfoIterInit(config, &it);
+    do {
+        FcChar8 *name = nullptr, *description = nullptr;
+        FcBool enabled = FcFalse;
+        if (!FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled))
+            break;
+        const QString path = QFile::decodeName(reinterpret_cast<const char *>(name));
+        FcStrFree(name);
+        FcStrFree(description);
+        if (!enabled)
+            continue;
+        QFile file(path);
+        std::optional<QList<ConfigRule>> own;
+        if (QFileInfo(path).isAbsolute() && file.open(QIODevice::ReadOnly))
+            own = parseConfigRules(file.readAll());
+        if (!own) {
+            rules.reset();
+            break;
+        }
+        rules->append(*own);
+    } while (FcConfigFileInfoIterNext(config, &it));
+    FcConfigDestroy(config);
+    return rules;
+}
+
+// Read once: fontconfig does not reload its files while the program runs.
+std::optional<std::optional<QList<ConfigRule>>> &keptRules()
+{
+    static std::optional<std::optional<QList<ConfigRule>>> kept;
+    return kept;
+}
+
+const std::optional<QList<ConfigRule>> &loadedRules()
+{
+    auto &kept = keptRules();
+    if (!kept)
+        kept = readLoadedRules();
+    return *kept;
+}
+
+// The point size FcDefaultSubstitute gives a request that names the pixel size alone, at the
+// resolution and scale it assumes when none is set (fcdefault.c, the same in 2.14 and 2.15).
+double pointSizeAt(int pixelSize)
+{
+    const double dpi = 75.0, scale = 1.0;
+    double size = pixelSize;
+    return size / dpi * 72.0 / scale;
+}
+
+// The least pixel size from 1 whose value is at least (or above) `limit`; kBandedUpTo + 1
+// when none is. The value grows with the pixel size, so the sizes on one side of a number are
+// a run.
+int firstSizeWhere(double (*value)(int), double limit, bool above)
+{
+    int low = 1, high = kBandedUpTo + 1;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        const double v = value(mid);
+        if (above ? v > limit : v >= limit)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+double pixelSizeAt(int pixelSize)
+{
+    return pixelSize;
+}
+
+// Where each number the rules compare a size with falls among the pixel sizes: a size is
+// below it, at it or above it. Sizes that fall alike for every number are drawn alike.
+class SizeBands
+{
+public:
+    explicit SizeBands(const QList<SizeTest> &tests)
+    {
+        for (const SizeTest &t : tests) {
+            const auto value = t.points ? pointSizeAt : pixelSizeAt;
+            m_edges.append({firstSizeWhere(value, t.value, false), firstSizeWhere(value, t.value, true)});
+        }
+    }
+
+    quint64 keyAt(int pixelSize) const
+    {
+        quint64 key = 0;
+        for (qsizetype i = 0; i < m_edges.size(); ++i) {
+            key |= quint64(pixelSize >= m_edges[i].first) << (2 * i);
+            key |= quint64(pixelSize >= m_edges[i].second) << (2 * i + 1);
+        }
+        return key;
+    }
+
+private:
+    QList<QPair<int, int>> m_edges; // the first size at or above, and the first above
+};
+
+// The face as fontconfig lists it, before any rule for drawing it has run, with what Qt puts
+// in its request for it (family, file and face index), and the bands of sizes its rules treat
+// alike, where they can be told.
 struct Face
 {
     std::shared_ptr<FcPattern> font;
+    QByteArray family;
+    QByteArray file;
+    int index = 0;
+    std::optional<SizeBands> bands;
+    // The request substituted once, unless a rule of the request's decides by the pixel size
+    // (its defaults, the point size among them, are filled in at each size asked).
     std::shared_ptr<FcPattern> request;
 };
 
@@ -26,9 +145,9 @@ QHash<QString, Face> &faces()
     return kept;
 }
 
-QHash<QPair<QString, int>, quint32> &answers()
+QHash<QPair<QString, quint64>, quint32> &answers()
 {
-    static QHash<QPair<QString, int>, quint32> kept;
+    static QHash<QPair<QString, quint64>, quint32> kept;
     return kept;
 }
 
@@ -45,20 +164,39 @@ std::shared_ptr<FcPattern> owned(FcPattern *pattern)
     });
 }
 
+bool boolOf(FcPattern *font, const char *object, bool otherwise)
+{
+    FcBool b;
+    return FcPatternGetBool(font, object, 0, &b) == FcResultMatch ? b != FcFalse : otherwise;
+}
+
+// What Qt puts in its request: family, file and face index, pixel size.
+FcPattern *requestFor(const Face &face, int pixelSize)
+{
+    FcPattern *request = FcPatternCreate();
+    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(face.family.constData()));
+    if (!face.file.isEmpty()) {
+        FcPatternAddString(request, FC_FILE, reinterpret_cast<const FcChar8 *>(face.file.constData()));
+        FcPatternAddInteger(request, FC_INDEX, face.index);
+    }
+    FcPatternAddDouble(request, FC_PIXEL_SIZE, pixelSize);
+    return request;
+}
+
 // The font fontconfig matches to the face, as it lists it: the one FcFontMatch would prepare.
 // Matching takes as long as there are fonts, so it is done once per face; the rules that say
-// how to draw it run per size, on that font (FcFontRenderPrepare, as FcFontMatch ends).
+// how to draw it run per size band, on that font (FcFontRenderPrepare, as FcFontMatch ends).
 Face faceOf(const QString &family, int weight, bool italic)
 {
-    const QByteArray name = family.toUtf8();
+    Face face;
+    face.family = family.toUtf8();
     FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(face.family.constData()));
     FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    Face face;
     FcFontSet *sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     FcPatternDestroy(pattern);
     if (!sorted)
@@ -67,19 +205,27 @@ Face faceOf(const QString &family, int weight, bool italic)
         FcPattern *font = sorted->fonts[0];
         FcPatternReference(font);
         face.font = owned(font);
-        FcPattern *request = FcPatternCreate();
-        FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
         FcChar8 *file = nullptr;
-        int index = 0;
         if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternAddString(request, FC_FILE, file);
-            FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            FcPatternAddInteger(request, FC_INDEX, index);
+            face.file = reinterpret_cast<const char *>(file);
+            FcPatternGetInteger(font, FC_INDEX, 0, &face.index);
         }
-        FcPatternAddDouble(request, FC_PIXEL_SIZE, 1);
-        FcConfigSubstitute(nullptr, request, FcMatchPattern);
-        FcDefaultSubstitute(request);
-        face.request = owned(request);
+        const FaceTraits traits{boolOf(font, FC_OUTLINE, true), boolOf(font, FC_SCALABLE, true)};
+        bool requestBySize = false;
+        if (const auto &rules = loadedRules()) {
+            if (const auto deciding = sizeTestsDeciding(*rules, traits);
+                deciding && deciding->tests.size() <= kMaxSizeTests) {
+                face.bands.emplace(deciding->tests);
+                requestBySize = deciding->inRequest;
+            }
+        }
+        // Where the bands are not known, the request's rules still run once, at 1 pixel, as
+        // they did before the bands: they cost most, and choose fonts more than settings.
+        if (!requestBySize) {
+            FcPattern *request = requestFor(face, 1);
+            FcConfigSubstitute(nullptr, request, FcMatchPattern);
+            face.request = owned(request);
+        }
     }
     FcFontSetDestroy(sorted);
     return face;
@@ -98,27 +244,41 @@ quint32 valueOf(FcPattern *match, const char *object, bool isBool, int bits)
 }
 
 // Asked as Qt asks when it sets up a font engine: the family, the file and face index, the
-// pixel size; substituted, then the rules for drawing the matched font run (target "font",
-// where fontconfig's own files and users set hinting by size); then read what Qt reads. The
-// request's own rules (target "pattern") are run once, at 1 pixel, not per size: they cost
-// most, and choose fonts rather than how one is drawn.
+// pixel size; the request's rules, then fontconfig's defaults, then the rules for drawing the
+// matched font (FcFontRenderPrepare); then read what Qt reads.
 quint32 ask(const Face &face, int pixelSize)
 {
     if (!face.font)
         return 0xffffffff; // no match: Qt keeps its own defaults, at every size alike
-    FcPattern *pattern = face.request.get();
-    FcPatternDel(pattern, FC_PIXEL_SIZE);
-    FcPatternDel(pattern, FC_SIZE);
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    FcDefaultSubstitute(pattern); // the size in points, from the pixel size
+    FcPattern *request = nullptr;
+    if (face.request) {
+        request = face.request.get();
+        FcPatternReference(request);
+        FcPatternDel(request, FC_PIXEL_SIZE);
+        FcPatternDel(request, FC_SIZE);
+        FcPatternAddDouble(request, FC_PIXEL_SIZE, pixelSize);
+    } else {
+        request = requestFor(face, pixelSize);
+        FcConfigSubstitute(nullptr, request, FcMatchPattern);
+    }
+    FcDefaultSubstitute(request);
     quint32 settings = 0xffffffff;
-    if (FcPattern *match = FcFontRenderPrepare(nullptr, pattern, face.font.get())) {
+    if (FcPattern *match = FcFontRenderPrepare(nullptr, request, face.font.get())) {
         settings = valueOf(match, FC_HINTING, true, 2) | valueOf(match, FC_HINT_STYLE, false, 3) << 2
             | valueOf(match, FC_AUTOHINT, true, 2) << 5 | valueOf(match, FC_ANTIALIAS, true, 2) << 7
             | valueOf(match, FC_RGBA, false, 3) << 9 | valueOf(match, FC_LCD_FILTER, false, 3) << 12;
         FcPatternDestroy(match);
     }
+    FcPatternDestroy(request);
     return settings;
+}
+
+// Sizes in one band share a key, and so an answer; a size outside the bands is its own key.
+quint64 keyOf(const Face &face, int pixelSize)
+{
+    if (face.bands && pixelSize >= 1 && pixelSize <= kBandedUpTo)
+        return quint64(1) << 63 | face.bands->keyAt(pixelSize);
+    return quint64(quint32(pixelSize));
 }
 } // namespace
 
@@ -130,22 +290,24 @@ RenderSettings::RenderSettings(const QRawFont &font)
 quint32 RenderSettings::at(int pixelSize) const
 {
     const QString key = faceKey(m_family, m_weight, m_italic);
-    auto &kept = answers();
-    if (const auto it = kept.constFind({key, pixelSize}); it != kept.constEnd())
-        return *it;
     auto &known = faces();
     auto face = known.constFind(key);
     if (face == known.constEnd())
         face = known.insert(key, faceOf(m_family, m_weight, m_italic));
+    const QPair<QString, quint64> answer{key, keyOf(*face, pixelSize)};
+    auto &kept = answers();
+    if (const auto it = kept.constFind(answer); it != kept.constEnd())
+        return *it;
     if (kept.size() >= kMaxAnswers)
         kept.clear();
-    return *kept.insert({key, pixelSize}, ask(*face, pixelSize));
+    return *kept.insert(answer, ask(*face, pixelSize));
 }
 
 void RenderSettings::forget()
 {
     faces().clear();
     answers().clear();
+    keptRules().reset();
 }
 
 bool RenderSettings::familyHasBitmapFonts(const QString &family)

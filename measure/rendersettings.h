@@ -5,9 +5,11 @@
 
 // What fontconfig tells Qt's font engine about drawing one face at one pixel size: hinting,
 // its style, the autohinter, antialiasing, sub-pixel order and LCD filter, as Qt asks for
-// them (QFontconfigDatabase::setupFontEngine). A rule may set them for a band of sizes, so
-// they are asked per size; the answers are kept per face, as fontconfig's rules do not
-// change while the program runs.
+// them (QFontconfigDatabase::setupFontEngine). A rule may set them for a band of sizes: the
+// rules fontconfig loaded are read once, and sizes that fall alike against every number
+// they compare a size with are asked once for all (fontconfigrules.h); where the rules read
+// a size otherwise, every size is asked. The answers are kept per face, as fontconfig's
+// rules do not change while the program runs.
 class RenderSettings
 {
 public:

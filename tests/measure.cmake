@@ -29,3 +29,4 @@ zorbel_test(test_textmeasurer SOURCES test_textmeasurer.cpp drawnline.h LIBS zor
 zorbel_test(test_fonttables SOURCES test_fonttables.cpp LIBS zorbel_measure LABELS unit)
 zorbel_test(test_screenrendersettings SOURCES test_screenrendersettings.cpp LIBS zorbel_measure LABELS unit)
 zorbel_test(test_librarystack SOURCES test_librarystack.cpp LIBS zorbel_fit LABELS widget)
+zorbel_test(test_fontconfigrules SOURCES test_fontconfigrules.cpp LIBS zorbel_measure Fontconfig::Fontconfig LABELS unit)

@@ -443,6 +443,8 @@ private slots:
             << "full-hinting-10-to-20px.conf" << mincho << "Zorbel" << "holds" << 0;
         QTest::newRow("full hinting above 100 pixels")
             << "full-hinting-above-100px.conf" << serif << mixed << "holds" << 0;
+        QTest::newRow("full hinting from 10 to 20 pixels, by the request's rules")
+            << "full-hinting-request-10-to-20px.conf" << serif << mixed << "holds" << 0;
         QTest::newRow("no hinting") << "no-hinting.conf" << mincho << mixed << "holds" << 0;
         QTest::newRow("no antialiasing: outlines hinted fully")
             << "no-antialiasing.conf" << serif << mixed << "holds" << 0;

@@ -453,6 +453,12 @@ private slots:
         QTest::newRow("medium hinting, Arabic between Latin") << "medium-hinting.conf" << rtl << "DejaVu Sans";
         QTest::newRow("full hinting, the box's face") << "full-hinting.conf" << "Zorbel" << boxFace;
         QTest::newRow("full hinting, kerned pairs") << "full-hinting.conf" << "AVAVAVAV To Wa" << "DejaVu Sans";
+        // Bands of sizes fontconfig draws otherwise: among the sizes these boxes decide between,
+        // in the font's rules and in the request's; and far above them.
+        QTest::newRow("full hinting from 10 to 20 pixels") << "full-hinting-10-to-20px.conf" << "Zorbel" << "DejaVu Sans";
+        QTest::newRow("full hinting from 10 to 20 pixels, by the request")
+            << "full-hinting-request-10-to-20px.conf" << "AVAVAVAV To Wa" << "DejaVu Sans";
+        QTest::newRow("full hinting above 100 pixels") << "full-hinting-above-100px.conf" << "Zorbel" << "DejaVu Sans";
     }
     void fitsUnderHinting()
     {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Fontconfig's rules as its configuration files write them (<match>: tests, then edits), kept
+// only as far as telling which pixel sizes they can treat apart: the objects each rule reads
+// and edits, and the numbers it compares the sizes with.
+struct ConfigRule
+{
+    // When the rule runs: on the request (before FcDefaultSubstitute fills in the point size),
+    // on the font prepared for drawing, or when fonts are scanned into the cache.
+    enum class Phase { Pattern, Font, Scan };
+
+    struct Test
+    {
+        QString object;
+        QString target;  // "pattern", "font" or "default" (the rule's own)
+        QString qual;    // "any", "all", "first" or "not_first"
+        QString compare; // "eq", "not_eq", "less", "less_eq", "more", "more_eq", ...
+        QStringList reads;             // objects its value names (<name>)
+        std::optional<double> number;  // the value, when it is a number alone
+        std::optional<bool> boolean;   // the value, when it is a <bool> alone
+    };
+    struct Edit
+    {
+        QString object;
+        QStringList reads; // objects its expression names
+    };
+
+    Phase phase = Phase::Pattern;
+    QList<Test> tests;
+    QList<Edit> edits;
+};
+
+// The rules of one file's text; none when the text is not one fontconfig reads.
+std::optional<QList<ConfigRule>> parseConfigRules(const QByteArray &xml);
+
+// A rule's comparison of a size with a number.
+struct SizeTest
+{
+    bool points = false; // the size in points ("size"), else in pixels ("pixelsize")
+    double value = 0;
+    bool operator==(const SizeTest &) const = default;
+};
+
+// What fontconfig knows of a face without asking about a size: an outline font, scalable.
+struct FaceTraits
+{
+    bool outline = true;
+    bool scalable = true;
+};
+
+struct SizeTests
+{
+    QList<SizeTest> tests;
+    // Some of them are the request's rules: the request must be substituted at each band.
+    bool inRequest = false;
+};
+
+// Every comparison of a size with a number that can change how fontconfig has the face drawn
+// (hinting, hint style, autohinter, antialiasing, sub-pixel order, LCD filter), so that two
+// pixel sizes on the same side of each of these numbers are drawn alike; none when a rule that
+// can change those settings reads a size otherwise (in an expression, against another object,
+// or after a rule changed it), which leaves every size to be asked.
+std::optional<SizeTests> sizeTestsDeciding(const QList<ConfigRule> &rules, FaceTraits face);
