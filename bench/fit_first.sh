@@ -4,7 +4,9 @@
 # machine's load falls on both alike, and the medians and their ratio are printed, for each
 # of: a Latin line, a line with an emoji (drawn from the colour emoji face), and a Latin line
 # under full hinting (a fontconfig file of the tests that asks for it at every size).
-# Goal: the first fit at least 15 times faster than the plain loop, the sizes identical.
+# Goals: the first fit of "Zorbel" within 2 ms and at least 40 times faster than the plain
+# loop; of the emoji line within 5 ms (a quarter of a frame); under full hinting within 2 ms;
+# the sizes identical. The times are a quiet machine's: on a loaded one, read the ratios.
 #
 #   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORBEL_TESTS=OFF
 #   cmake --build build-bench --target bench_fit
@@ -27,9 +29,9 @@ ms() { sed -n 's/^[^:]*: \([0-9.]*\) ms.*/\1/p'; }
 size() { sed -n 's/.*[Ss]ize[: ]\([0-9]*\))$/\1/p'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# compare NAME LINE [FONTCONFIG_FILE]
+# compare NAME GOAL_MS GOAL_RATIO LINE [FONTCONFIG_FILE]; a ratio of 0 sets no goal for it.
 compare() {
-  local name=$1 line=$2 config=${3:-}
+  local name=$1 goal_ms=$2 goal_ratio=$3 line=$4 config=${5:-}
   local fits=() plains=() fit_out plain_out
   for ((i = 0; i < runs; i++)); do
     fit_out=$(env ${config:+FONTCONFIG_FILE="$config"} "$bench" --first-fit-only --line "$line")
@@ -43,11 +45,13 @@ compare() {
   local same="sizes identical ($(size <<<"$fit_out"))"
   [[ $(size <<<"$fit_out") == $(size <<<"$plain_out") ]] ||
     same="SIZES DIFFER: fit $(size <<<"$fit_out"), plain loop $(size <<<"$plain_out")"
-  awk -v n="$name" -v f="$fit" -v p="$plain" -v s="$same" -v r="$runs" 'BEGIN {
-    printf "%s: first fit %s ms, plain loop %s ms: %.1f times faster; %s (medians of %d fresh processes each)\n",
-           n, f, p, p / f, s, r }'
+  awk -v n="$name" -v f="$fit" -v p="$plain" -v s="$same" -v r="$runs" -v gm="$goal_ms" -v gr="$goal_ratio" 'BEGIN {
+    printf "%s: first fit %s ms (goal <= %s: %s), plain loop %s ms: %.1f times faster", n, f, gm,
+           f <= gm ? "met" : "MISSED", p, p / f
+    if (gr > 0) printf " (goal >= %s: %s)", gr, p / f >= gr ? "met" : "MISSED"
+    printf "; %s (medians of %d fresh processes each)\n", s, r }'
 }
 
-compare "Zorbel" "Zorbel"
-compare "emoji line A🦊B" "A🦊B"
-compare "Zorbel under full hinting" "Zorbel" "$full_hinting"
+compare "Zorbel" 2 40 "Zorbel"
+compare "emoji line A🦊B" 5 0 "A🦊B"
+compare "Zorbel under full hinting" 2 0 "Zorbel" "$full_hinting"

@@ -28,6 +28,8 @@
 # instead starts each once under callgrind and counts the instructions it executes up to
 # its window's show: a figure that load on the machine does not move at all, for comparing
 # two builds on a busy machine.
+# With STARTUP_CALLGRIND_DIR set, each profile is kept there (minimal.callgrind,
+# zorbel-seeded.callgrind, ...) for callgrind_annotate to say where the instructions go.
 set -euo pipefail
 
 instructions=false
@@ -132,6 +134,10 @@ count_instructions() {
   local first
   first=$(cd "$work" && ls callgrind.*.1 | sort -t. -k2,2n | head -n1)
   awk '/^totals:/ { print $2 }' "$work/$first" >>"$out"
+  if [[ -n ${STARTUP_CALLGRIND_DIR:-} ]]; then
+    mkdir -p "$STARTUP_CALLGRIND_DIR"
+    cp "$work/$first" "$STARTUP_CALLGRIND_DIR/$(basename "$out").callgrind"
+  fi
 }
 
 # The median of one column of a results file.
@@ -195,11 +201,14 @@ done
 
 if $instructions; then
   echo "instructions up to the window's show, in millions (callgrind)"
-  for row in "minimal window:minimal" "minimal window, text:minimal-text" \
-      "zorbel, state files:zorbel-seeded" "zorbel, empty folder:zorbel-empty"; do
-    awk -v label="${row%%:*}" -v t="$(cat "$work/minimal-text")" \
-      '{ printf "%-26s %9.2f   %.2f times the window with text\n", label, $1 / 1e6, $1 / t }' \
-      "$work/${row#*:}"
+  # label:file:goal, the goal against the window with text (none for the yardsticks).
+  for row in "minimal window:minimal:" "minimal window, text:minimal-text:" \
+      "zorbel, state files:zorbel-seeded:1.10" "zorbel, empty folder:zorbel-empty:1.05"; do
+    IFS=: read -r label file goal <<<"$row"
+    awk -v label="$label" -v t="$(cat "$work/minimal-text")" -v goal="$goal" '{
+      printf "%-26s %9.2f   %.2f times the window with text", label, $1 / 1e6, $1 / t
+      if (goal != "") printf " (goal <= %.2f: %s)", goal, $1 / t <= goal ? "met" : "MISSED"
+      printf "\n" }' "$work/$file"
   done
   exit 0
 fi

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // What Qt reads of fontconfig's answer (QFontconfigDatabase::setupFontEngine), packed by
@@ -35,7 +36,6 @@ private:
         m_failed = true;
         return Token::Failed;
     }
-    const char *find(const char *what, qsizetype length) const;
 
     const char *m_at;
     const char *m_end;
@@ -46,10 +46,11 @@ private:
     bool m_failed = false;
 };
 
-const char *ConfigReader::find(const char *what, qsizetype length) const
+// The first `c` from `from`, or `end`.
+const char *firstOf(const char *from, const char *end, char c)
 {
-    const auto found = std::search(m_at, m_end, what, what + length);
-    return found == m_end ? nullptr : found;
+    const void *found = std::memchr(from, c, size_t(end - from));
+    return found ? static_cast<const char *>(found) : end;
 }
 
 ConfigReader::Token ConfigReader::next()
@@ -62,35 +63,39 @@ ConfigReader::Token ConfigReader::next()
     }
     while (m_at < m_end) {
         if (*m_at != '<') {
-            const char *open = std::find(m_at, m_end, '<');
+            const char *open = firstOf(m_at, m_end, '<');
             m_text = QByteArrayView(m_at, open - m_at);
             m_at = open;
             return Token::Text;
         }
-        const QByteArrayView rest(m_at, m_end - m_at);
-        if (rest.startsWith("<!--")) {
-            const char *close = find("-->", 3);
-            if (!close)
+        const auto at = [this](qsizetype i) { return m_end - m_at > i ? m_at[i] : '\0'; };
+        if (at(1) == '!' && at(2) == '-' && at(3) == '-') {
+            // Its end is the first '>' after two dashes; '>' is rare inside comments.
+            const char *close = firstOf(m_at + 4, m_end, '>');
+            while (close != m_end && !(close - m_at >= 6 && close[-1] == '-' && close[-2] == '-'))
+                close = firstOf(close + 1, m_end, '>');
+            if (close == m_end)
                 return fail();
-            m_at = close + 3;
+            m_at = close + 1;
             continue;
         }
-        if (rest.startsWith("<![CDATA["))
+        if (at(1) == '!' && at(2) == '[') // CDATA
             return fail();
-        if (rest.startsWith("<?") || rest.startsWith("<!")) {
-            const char *close = std::find(m_at, m_end, '>');
-            if (close == m_end || std::find(m_at, close, '[') != close)
+        if (at(1) == '?' || at(1) == '!') {
+            const char *close = firstOf(m_at, m_end, '>');
+            if (close == m_end || firstOf(m_at, close, '[') != close)
                 return fail();
             m_at = close + 1;
             continue;
         }
         // A tag: its end is the first '>' outside quotes.
-        const char *p = m_at + 1;
-        char quote = 0;
-        while (p < m_end && (quote || *p != '>')) {
-            if (quote ? *p == quote : (*p == '"' || *p == '\''))
-                quote = quote ? 0 : *p;
-            ++p;
+        const char *p = firstOf(m_at + 1, m_end, '>');
+        if (firstOf(m_at + 1, p, '"') != p || firstOf(m_at + 1, p, '\'') != p) {
+            char quote = 0;
+            for (p = m_at + 1; p < m_end && (quote || *p != '>'); ++p) {
+                if (quote ? *p == quote : (*p == '"' || *p == '\''))
+                    quote = quote ? 0 : *p;
+            }
         }
         if (p == m_end)
             return fail();

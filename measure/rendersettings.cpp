@@ -283,13 +283,14 @@ quint64 keyOf(const Face &face, int pixelSize)
 } // namespace
 
 RenderSettings::RenderSettings(const QRawFont &font)
-    : m_family(font.familyName()), m_weight(font.weight()), m_italic(font.style() != QFont::StyleNormal)
+    : m_family(font.familyName()), m_weight(font.weight()), m_italic(font.style() != QFont::StyleNormal),
+      m_key(faceKey(m_family, m_weight, m_italic))
 {
 }
 
 quint32 RenderSettings::at(int pixelSize) const
 {
-    const QString key = faceKey(m_family, m_weight, m_italic);
+    const QString &key = m_key;
     auto &known = faces();
     auto face = known.constFind(key);
     if (face == known.constEnd())

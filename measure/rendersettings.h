@@ -34,4 +34,5 @@ private:
     QString m_family;
     int m_weight = 0;
     bool m_italic = false;
+    QString m_key; // the face, as its answers are kept
 };
