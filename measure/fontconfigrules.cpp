@@ -429,3 +429,53 @@ std::optional<SizeTests> sizeTestsDeciding(const QList<ConfigRule> &rules, FaceT
         return std::nullopt;
     return deciding;
 }
+
+// fcdefault.c, FcDefaultSubstitute, the same in 2.14 and 2.15: with the pixel size set, the
+// point size is pixelsize / dpi * 72.0 / scale, dpi 75 and scale 1 where the request has none.
+double fontconfigPointSize(int pixelSize)
+{
+    const double dpi = 75.0, scale = 1.0;
+    double size = pixelSize;
+    return size / dpi * 72.0 / scale;
+}
+
+namespace {
+double pixelSizeOf(int pixelSize)
+{
+    return pixelSize;
+}
+
+// The least pixel size from 1 whose value is at least (or above) `limit`, kUpTo + 1 when none
+// is. The value grows with the pixel size, so the sizes on one side of a number are a run.
+int firstSizeWhere(double (*value)(int), double limit, bool above)
+{
+    int low = 1, high = SizeBands::kUpTo + 1;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        const double v = value(mid);
+        if (above ? v > limit : v >= limit)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+} // namespace
+
+SizeBands::SizeBands(const QList<SizeTest> &tests)
+{
+    for (const SizeTest &t : tests) {
+        const auto value = t.points ? fontconfigPointSize : pixelSizeOf;
+        m_edges.append({firstSizeWhere(value, t.value, false), firstSizeWhere(value, t.value, true)});
+    }
+}
+
+quint64 SizeBands::keyAt(int pixelSize) const
+{
+    quint64 key = 0;
+    for (qsizetype i = 0; i < m_edges.size(); ++i) {
+        key |= quint64(pixelSize >= m_edges[i].atOrAbove) << (2 * i);
+        key |= quint64(pixelSize >= m_edges[i].above) << (2 * i + 1);
+    }
+    return key;
+}

@@ -67,3 +67,28 @@ struct SizeTests
 // can change those settings reads a size otherwise (in an expression, against another object,
 // or after a rule changed it), which leaves every size to be asked.
 std::optional<SizeTests> sizeTestsDeciding(const QList<ConfigRule> &rules, FaceTraits face);
+
+// The point size FcDefaultSubstitute gives a request that names the pixel size alone, at the
+// resolution and scale it assumes when none is set (75 dpi, scale 1).
+double fontconfigPointSize(int pixelSize);
+
+// Where each number the rules compare a size with falls among the pixel sizes: a size is
+// below it, at it or above it. Sizes that fall alike for every number are drawn alike, and
+// share a key.
+class SizeBands
+{
+public:
+    static constexpr int kUpTo = 1 << 16; // larger sizes are not banded
+    static constexpr qsizetype kMaxTests = 31; // two bits a number in the key
+
+    explicit SizeBands(const QList<SizeTest> &tests);
+    quint64 keyAt(int pixelSize) const;
+
+private:
+    struct Edge
+    {
+        int atOrAbove; // the first size at the number or above it
+        int above;     // the first size above it
+    };
+    QList<Edge> m_edges;
+};

@@ -12,10 +12,6 @@
 namespace {
 // Faces times sizes; each answer is a number.
 constexpr qsizetype kMaxAnswers = 1 << 16;
-// Sizes told apart by the bands of fontconfig's rules; larger ones are asked one by one.
-constexpr int kBandedUpTo = 1 << 16;
-// Two bits a number the rules compare a size with.
-constexpr qsizetype kMaxSizeTests = 31;
 
 // Every rule fontconfig runs, read from the files it loaded (FcConfigFileInfoIter lists each
 // file it parsed, "enabled" where its rules run); none when one of them cannot be read.
@@ -65,64 +61,6 @@ const std::optional<QList<ConfigRule>> &loadedRules()
         kept = readLoadedRules();
     return *kept;
 }
-
-// The point size FcDefaultSubstitute gives a request that names the pixel size alone, at the
-// resolution and scale it assumes when none is set (fcdefault.c, the same in 2.14 and 2.15).
-double pointSizeAt(int pixelSize)
-{
-    const double dpi = 75.0, scale = 1.0;
-    double size = pixelSize;
-    return size / dpi * 72.0 / scale;
-}
-
-// The least pixel size from 1 whose value is at least (or above) `limit`; kBandedUpTo + 1
-// when none is. The value grows with the pixel size, so the sizes on one side of a number are
-// a run.
-int firstSizeWhere(double (*value)(int), double limit, bool above)
-{
-    int low = 1, high = kBandedUpTo + 1;
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        const double v = value(mid);
-        if (above ? v > limit : v >= limit)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    return low;
-}
-
-double pixelSizeAt(int pixelSize)
-{
-    return pixelSize;
-}
-
-// Where each number the rules compare a size with falls among the pixel sizes: a size is
-// below it, at it or above it. Sizes that fall alike for every number are drawn alike.
-class SizeBands
-{
-public:
-    explicit SizeBands(const QList<SizeTest> &tests)
-    {
-        for (const SizeTest &t : tests) {
-            const auto value = t.points ? pointSizeAt : pixelSizeAt;
-            m_edges.append({firstSizeWhere(value, t.value, false), firstSizeWhere(value, t.value, true)});
-        }
-    }
-
-    quint64 keyAt(int pixelSize) const
-    {
-        quint64 key = 0;
-        for (qsizetype i = 0; i < m_edges.size(); ++i) {
-            key |= quint64(pixelSize >= m_edges[i].first) << (2 * i);
-            key |= quint64(pixelSize >= m_edges[i].second) << (2 * i + 1);
-        }
-        return key;
-    }
-
-private:
-    QList<QPair<int, int>> m_edges; // the first size at or above, and the first above
-};
 
 // The face as fontconfig lists it, before any rule for drawing it has run, with what Qt puts
 // in its request for it (family, file and face index), and the bands of sizes its rules treat
@@ -214,7 +152,7 @@ Face faceOf(const QString &family, int weight, bool italic)
         bool requestBySize = false;
         if (const auto &rules = loadedRules()) {
             if (const auto deciding = sizeTestsDeciding(*rules, traits);
-                deciding && deciding->tests.size() <= kMaxSizeTests) {
+                deciding && deciding->tests.size() <= SizeBands::kMaxTests) {
                 face.bands.emplace(deciding->tests);
                 requestBySize = deciding->inRequest;
             }
@@ -276,7 +214,7 @@ quint32 ask(const Face &face, int pixelSize)
 // Sizes in one band share a key, and so an answer; a size outside the bands is its own key.
 quint64 keyOf(const Face &face, int pixelSize)
 {
-    if (face.bands && pixelSize >= 1 && pixelSize <= kBandedUpTo)
+    if (face.bands && pixelSize >= 1 && pixelSize <= SizeBands::kUpTo)
         return quint64(1) << 63 | face.bands->keyAt(pixelSize);
     return quint64(quint32(pixelSize));
 }

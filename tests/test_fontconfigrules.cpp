@@ -120,6 +120,50 @@ private slots:
         QTEST(found, "expected");
     }
 
+    // Sizes on the same side of every number share a key, sizes across one do not.
+    void sizeBands_data()
+    {
+        QTest::addColumn<QList<SizeTest>>("tests");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<bool>("alike");
+        const QList<SizeTest> small{{false, 7.5}}, band{{false, 10}, {false, 20}}, points{{true, 9}};
+        QTest::newRow("both below a number") << small << 1 << 7 << true;
+        QTest::newRow("across a number") << small << 7 << 8 << false;
+        QTest::newRow("both above, far apart") << small << 8 << 2047 << true;
+        QTest::newRow("at a number and below it") << band << 9 << 10 << false;
+        QTest::newRow("at a number and above it") << band << 10 << 11 << false;
+        QTest::newRow("inside a band") << band << 11 << 19 << true;
+        QTest::newRow("below and above a band") << band << 5 << 25 << false;
+        // 9 points are 9.375 pixels at fontconfig's 75 dpi.
+        QTest::newRow("across a number in points") << points << 9 << 10 << false;
+        QTest::newRow("no numbers") << QList<SizeTest>() << 1 << 2047 << true;
+    }
+    void sizeBands()
+    {
+        QFETCH(QList<SizeTest>, tests);
+        QFETCH(int, size);
+        QFETCH(int, other);
+        const SizeBands bands(tests);
+        QTEST(bands.keyAt(size) == bands.keyAt(other), "alike");
+    }
+
+    // The point size fontconfig's defaults give every pixel size a fit asks about, and the
+    // reference sizes above them, taken from FcDefaultSubstitute itself.
+    void pointSizeAsFontconfigs()
+    {
+        for (int pixels = 1; pixels <= 2047; ++pixels) {
+            FcPattern *pattern = FcPatternCreate();
+            FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
+            FcDefaultSubstitute(pattern);
+            double points = 0;
+            const bool found = FcPatternGetDouble(pattern, FC_SIZE, 0, &points) == FcResultMatch;
+            FcPatternDestroy(pattern);
+            QVERIFY(found);
+            QCOMPARE(fontconfigPointSize(pixels), points);
+        }
+    }
+
     // Every file fontconfig loaded on this system is read, and its rules with it.
     void readsTheSystemsFiles()
     {
