@@ -318,8 +318,11 @@ bool editsAny(const ConfigRule &rule, const QSet<QString> &objects)
 
 std::optional<QList<ConfigRule>> parseConfigRules(const QByteArray &text)
 {
-    ConfigReader xml(text);
     QList<ConfigRule> rules;
+    // Most files hold aliases alone (rules of their own, on families only, which read no size).
+    if (!text.contains("<match"))
+        return rules;
+    ConfigReader xml(text);
     while (true) {
         switch (xml.next()) {
         case ConfigReader::Token::Done:

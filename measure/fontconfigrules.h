@@ -36,7 +36,8 @@ struct ConfigRule
     QList<Edit> edits;
 };
 
-// The rules of one file's text; none when the text is not one fontconfig reads.
+// The rules of one file's text; none when the text is not one fontconfig reads. An <alias> is
+// not kept: it tests and changes families alone, and reads no size.
 std::optional<QList<ConfigRule>> parseConfigRules(const QByteArray &xml);
 
 // A rule's comparison of a size with a number.
