@@ -164,14 +164,15 @@ private slots:
         }
     }
 
-    // Every file fontconfig loaded on this system is read, and its rules with it.
-    void readsTheSystemsFiles()
+    // The files fontconfig loaded on this system, and their text.
+    static QList<QPair<QString, QByteArray>> loadedFiles()
     {
+        QList<QPair<QString, QByteArray>> files;
         FcConfig *config = FcConfigReference(nullptr);
-        QVERIFY(config);
+        if (!config)
+            return files;
         FcConfigFileInfoIter it;
         FcConfigFileInfoIterInit(config, &it);
-        int read = 0, rules = 0;
         do {
             FcChar8 *name = nullptr, *description = nullptr;
             FcBool enabled = FcFalse;
@@ -180,18 +181,64 @@ private slots:
             QFile file(QFile::decodeName(reinterpret_cast<const char *>(name)));
             FcStrFree(name);
             FcStrFree(description);
-            if (!enabled)
-                continue;
-            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-            const QByteArray text = file.readAll();
-            const std::optional<QList<ConfigRule>> parsed = parseConfigRules(text);
-            QVERIFY2(parsed, qPrintable(file.fileName()));
-            QCOMPARE(parsed->size(), text.count("<match"));
-            ++read;
-            rules += parsed->size();
+            if (enabled)
+                files.append({file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
         } while (FcConfigFileInfoIterNext(config, &it));
         FcConfigDestroy(config);
-        QVERIFY(read > 0 && rules > 0);
+        return files;
+    }
+
+    static QList<ConfigRule> systemRules()
+    {
+        QList<ConfigRule> rules;
+        for (const auto &[name, text] : loadedFiles())
+            rules += parseConfigRules(text).value_or(QList<ConfigRule>());
+        return rules;
+    }
+
+    // Every file fontconfig loaded on this system is read, and its rules with it.
+    void readsTheSystemsFiles()
+    {
+        int rules = 0;
+        const QList<QPair<QString, QByteArray>> files = loadedFiles();
+        for (const auto &[name, text] : files) {
+            const std::optional<QList<ConfigRule>> parsed = parseConfigRules(text);
+            QVERIFY2(parsed, qPrintable(name));
+            QCOMPARE(parsed->size(), text.count("<match"));
+            rules += parsed->size();
+        }
+        QVERIFY(!files.isEmpty() && rules > 0);
+        // The system's own rules leave the sizes of an outline font, and of a colour strike,
+        // to bands (on Debian, DejaVu's and Vera's small sizes unhinted).
+        QVERIFY(sizeTestsDeciding(systemRules(), FaceTraits{true, true}));
+        QVERIFY(sizeTestsDeciding(systemRules(), FaceTraits{false, true}));
+    }
+
+    // The tests' fontconfig files on top of the system's: the numbers each adds.
+    void fixtureBands_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("full hinting everywhere") << "full-hinting.conf" << "";
+        QTest::newRow("full hinting from 10 to 20 pixels") << "full-hinting-10-to-20px.conf" << "px 10, px 20";
+        QTest::newRow("the same, by the request's rules")
+            << "full-hinting-request-10-to-20px.conf" << "px 10, px 20, in request";
+        QTest::newRow("full hinting above 100 pixels") << "full-hinting-above-100px.conf" << "px 100";
+    }
+    void fixtureBands()
+    {
+        QFETCH(QString, fixture);
+        QFile file(QStringLiteral(ZORBEL_TEST_DATA "/fontconfig/") + fixture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<QList<ConfigRule>> own = parseConfigRules(file.readAll());
+        QVERIFY(own);
+        const QList<ConfigRule> system = systemRules();
+        const std::optional<SizeTests> before = sizeTestsDeciding(system, FaceTraits{});
+        std::optional<SizeTests> after = sizeTestsDeciding(system + *own, FaceTraits{});
+        QVERIFY(before && after);
+        for (const SizeTest &t : before->tests)
+            after->tests.removeOne(t);
+        QTEST(describe(after), "added");
     }
 };
 
