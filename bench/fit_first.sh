@@ -47,8 +47,8 @@ compare() {
     same="SIZES DIFFER: fit $(size <<<"$fit_out"), plain loop $(size <<<"$plain_out")"
   awk -v n="$name" -v f="$fit" -v p="$plain" -v s="$same" -v r="$runs" -v gm="$goal_ms" -v gr="$goal_ratio" 'BEGIN {
     printf "%s: first fit %s ms (goal <= %s: %s), plain loop %s ms: %.1f times faster", n, f, gm,
-           f <= gm ? "met" : "MISSED", p, p / f
-    if (gr > 0) printf " (goal >= %s: %s)", gr, p / f >= gr ? "met" : "MISSED"
+           (f <= gm ? "met" : "MISSED"), p, p / f
+    if (gr > 0) printf " (goal >= %s: %s)", gr, (p / f >= gr ? "met" : "MISSED")
     printf "; %s (medians of %d fresh processes each)\n", s, r }'
 }
 
