@@ -3,6 +3,7 @@
 #include "persist/statefolder.h"
 #include "persist/textstate.h"
 #include "persist/unreadablecopy.h"
+#include "platform/designedfonts.h"
 #include "textbox/tntmemo.h"
 
 #include <QGuiApplication>
@@ -11,12 +12,6 @@
 #include <optional>
 
 namespace {
-// What the text box takes while the file sets ParentFont: the main window's designed font.
-FontRecord windowFont()
-{
-    return FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET, clWindowText);
-}
-
 // What the steps carry from the read at start-up to every close.
 struct StateBetweenSteps
 {
@@ -29,7 +24,9 @@ struct StateBetweenSteps
     StateFileGuard placementFile;
     StateFileGuard textStateFile;
     std::optional<QPoint> readPosition; // kept where the platform cannot tell it
-    TextState textState{windowFont()};  // what the text box does not hold
+    // What the text box does not hold; while the file sets ParentFont the box takes the
+    // main window's designed font.
+    TextState textState{designedWindowFont()};
 };
 
 QList<QRect> availableAreas()

@@ -7,6 +7,7 @@
 #include "links/manual.h"
 #include "links/websearch.h"
 #include "platform/apphint.h"
+#include "platform/designedfonts.h"
 #include "platform/errorbox.h"
 #include "platform/hint.h"
 #include "platform/screencursor.h"
@@ -27,13 +28,9 @@
 Tfrm_Main *frm_Main = nullptr;
 
 namespace {
-// Designed bounds of the window, and the fonts of the design.
+// Designed bounds of the window and of the label.
 constexpr QRect kDesignedBounds(192, 114, 343, 202);
 constexpr QRect kLabelBounds(0, 0, 335, 129);
-const QString kFormFace = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kTextFace = QStringLiteral("ＭＳ Ｐ明朝");
-constexpr int kFormFontHeight = -12;
-constexpr int kTextFontHeight = -80;
 } // namespace
 
 Tfrm_Main::Tfrm_Main(StateSteps steps, QWidget *parent)
@@ -57,12 +54,12 @@ void Tfrm_Main::createControls()
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Zorbel"));
-    setFont(FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont());
+    setFont(designedWindowFont().toQFont());
     setGeometry(kDesignedBounds);
 
     mem_Text = new TTntMemo(this);
     mem_Text->setObjectName(QStringLiteral("mem_Text"));
-    mem_Text->setFontRecord(FontRecord::make(kTextFace, kTextFontHeight, SHIFTJIS_CHARSET, clWindowText));
+    mem_Text->setFontRecord(designedTextBoxFont());
     mem_Text->setShortcutHandler([this](QKeyEvent *event) { return routeKey(*event).consumed; });
     mem_Text->setContextMenuHandler([this](const QPoint &at) { popupContextMenu(at); });
     setCentralWidget(mem_Text);

@@ -14,6 +14,7 @@
 #include "links/manual.h"
 #include "persist/placement.h"
 #include "persist/textstate.h"
+#include "platform/designedfonts.h"
 #include "platform/errorbox.h"
 #include "platform/fontrecord.h"
 #include "textbox/tntmemo.h"
@@ -267,11 +268,6 @@ bool hasTooLongLine(const TTntMemo &memo)
 
 // ---- one run
 
-FontRecord windowFont()
-{
-    return FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET, clWindowText);
-}
-
 struct Folder
 {
     QTemporaryDir dir;
@@ -290,7 +286,7 @@ QStringList g_errors;
 // The program's own state steps, on the files of the fuzzer's folder.
 StateSteps folderSteps()
 {
-    auto textState = std::make_shared<TextState>(windowFont());
+    auto textState = std::make_shared<TextState>(designedWindowFont());
     const QString ini = g_folder->ini();
     const QString dfo = g_folder->dfo();
     return {
@@ -308,7 +304,7 @@ StateSteps folderSteps()
 void checkSaved(const Tfrm_Main &w)
 {
     TTntMemo back;
-    TextState state(windowFont());
+    TextState state(designedWindowFont());
     state.read(back, g_folder->dfo());
     trace(QStringLiteral("read back: \"%1\"").arg(escaped(rawLines(back).join(u'|'))));
     check(rawLines(back) == rawLines(*w.mem_Text), "the saved lines read back differently");
