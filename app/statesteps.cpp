@@ -1,4 +1,5 @@
-#include "app/tfrm_main.h"
+#include "app/statesteps.h"
+
 #include "persist/placement.h"
 #include "persist/statefolder.h"
 #include "persist/textstate.h"
@@ -47,27 +48,26 @@ StateSteps stateSteps(const StateFilePaths &placementFile, const StateFilePaths 
 {
     auto state = std::make_shared<StateBetweenSteps>(placementFile, textStateFile);
     return {
-        [state](Tfrm_Main &w) {
-            state->readPosition = readPlacement(w, state->placementFile.readPath(),
+        [state](QWidget &window, TTntMemo &) {
+            state->readPosition = readPlacement(window, state->placementFile.readPath(),
                                                 availableAreas());
             state->placementFile.readWhole();
         },
-        [state](Tfrm_Main &w) {
-            state->textState.read(*w.mem_Text, state->textStateFile.readPath());
+        [state](QWidget &, TTntMemo &textBox) {
+            state->textState.read(textBox, state->textStateFile.readPath());
             state->textStateFile.readWhole();
-            w.fontDialogFont().assign(w.mem_Text->fontRecord());
         },
-        [state](Tfrm_Main &w) {
+        [state](QWidget &window, TTntMemo &) {
             const QString &path = state->placementFile.writePath();
             makeFolderFor(path);
             state->placementFile.beforeSave();
-            writePlacement(w, path, positionKnown(), state->readPosition);
+            writePlacement(window, path, positionKnown(), state->readPosition);
         },
-        [state](Tfrm_Main &w) {
+        [state](QWidget &, TTntMemo &textBox) {
             const QString &path = state->textStateFile.writePath();
             makeFolderFor(path);
             state->textStateFile.beforeSave();
-            state->textState.write(*w.mem_Text, path);
+            state->textState.write(textBox, path);
         },
     };
 }

@@ -223,10 +223,10 @@ void Tfrm_Main::popupContextMenu(const QPoint &globalPos)
     m_popupMenu->qmenu->exec(globalPos);
 }
 
-void Tfrm_Main::runStep(const std::function<void(Tfrm_Main &)> &step)
+void Tfrm_Main::runStep(const StateStep &step)
 {
     if (step)
-        step(*this);
+        step(*this, *mem_Text);
 }
 
 void Tfrm_Main::FormCreate()
@@ -236,6 +236,7 @@ void Tfrm_Main::FormCreate()
         mem_Text->setDoubleBuffered(true);
         runStep(m_steps.readPlacement);
         runStep(m_steps.readTextState);
+        FontEdit1Dialog.Font.assign(mem_Text->fontRecord());
         layOutHidden();
         mem_Text->setText(mem_Text->lineText(0));
         FitMaxFont();

@@ -2,12 +2,12 @@
 
 #include "app/actionlist.h"
 #include "app/keyrouter.h"
+#include "app/statesteps.h"
 #include "fontdialog/fontdialog.h"
 #include "platform/fontrecord.h"
 
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -17,26 +17,6 @@ class StatusBar;
 class TMenu;
 class TTntLabel;
 class TTntMemo;
-class Tfrm_Main;
-
-// The four steps that carry state from one run to the next; tests replace them, and an
-// empty step does nothing.
-struct StateSteps
-{
-    std::function<void(Tfrm_Main &)> readPlacement;
-    std::function<void(Tfrm_Main &)> readTextState;
-    std::function<void(Tfrm_Main &)> writePlacement;
-    std::function<void(Tfrm_Main &)> writeTextState;
-};
-
-struct StateFilePaths;
-
-// The steps on these two files. A file that start-up did not read whole (damaged, or not
-// reached as the one before it failed) is kept aside before the first save replaces it
-// (persist/unreadablecopy.h).
-StateSteps stateSteps(const StateFilePaths &placementFile, const StateFilePaths &textStateFile);
-// The steps on the files where this program keeps them (persist/statefolder.h).
-StateSteps defaultStateSteps();
 
 class Tfrm_Main : public QMainWindow
 {
@@ -68,7 +48,7 @@ public:
     QString hintPanelText() const;
 
     // The font dialog's font, which start-up sets from the text box after reading its state.
-    FontRecord &fontDialogFont() { return FontEdit1Dialog.Font; }
+    const FontRecord &fontDialogFont() const { return FontEdit1Dialog.Font; }
     TFontDialog FontEdit1Dialog;
 
     // Shows the window in the state FormCreate left it in, normal or maximised.
@@ -98,7 +78,7 @@ private:
     std::function<bool()> standardUpdate(ActionKind kind);
     TTntMemo *editTarget() const;
 
-    void runStep(const std::function<void(Tfrm_Main &)> &step);
+    void runStep(const StateStep &step);
     void FormCreate();
     void FormClose();
     void FitMaxFont();

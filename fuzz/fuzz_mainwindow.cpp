@@ -290,13 +290,10 @@ StateSteps folderSteps()
     const QString ini = g_folder->ini();
     const QString dfo = g_folder->dfo();
     return {
-        [ini](Tfrm_Main &w) { readPlacement(w, ini); },
-        [textState, dfo](Tfrm_Main &w) {
-            textState->read(*w.mem_Text, dfo);
-            w.fontDialogFont().assign(w.mem_Text->fontRecord());
-        },
-        [ini](Tfrm_Main &w) { writePlacement(w, ini); },
-        [textState, dfo](Tfrm_Main &w) { textState->write(*w.mem_Text, dfo); },
+        [ini](QWidget &w, TTntMemo &) { readPlacement(w, ini); },
+        [textState, dfo](QWidget &, TTntMemo &box) { textState->read(box, dfo); },
+        [ini](QWidget &w, TTntMemo &) { writePlacement(w, ini); },
+        [textState, dfo](QWidget &, TTntMemo &box) { textState->write(box, dfo); },
     };
 }
 

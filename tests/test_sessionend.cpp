@@ -19,7 +19,7 @@ private:
 
     StateSteps steps()
     {
-        return {{}, {}, [this](Tfrm_Main &) {
+        return {{}, {}, [this](QWidget &, TTntMemo &) {
                     ++saves;
                     if (saveFails)
                         throw Exception(QStringLiteral("cannot save"));

@@ -28,17 +28,17 @@ struct Recorder
 
     StateSteps steps()
     {
-        const auto step = [this](const QString &name, std::function<void(Tfrm_Main &)> body = {}) {
-            return [this, name, body](Tfrm_Main &w) {
+        const auto step = [this](const QString &name, std::function<void(TTntMemo &)> body = {}) {
+            return [this, name, body](QWidget &, TTntMemo &box) {
                 calls.append(name);
                 if (body)
-                    body(w);
+                    body(box);
                 if (failIn == name)
                     throw Exception(name + QStringLiteral(" failed"));
             };
         };
         return {step("readPlacement"),
-                step("readTextState", [this](Tfrm_Main &w) { w.mem_Text->setText(storedText); }),
+                step("readTextState", [this](TTntMemo &box) { box.setText(storedText); }),
                 step("writePlacement"), step("writeTextState")};
     }
 };
@@ -384,7 +384,7 @@ private slots:
 
         // A later save in the same run replaces its own file and leaves the copy.
         w.mem_Text->setText(QStringLiteral("later"));
-        steps.writeTextState(w);
+        steps.writeTextState(w, *w.mem_Text);
         QCOMPARE(linesOf(contents(folder.dfo)), QStringList{"later"});
         QCOMPARE(contents(kept), damaged);
         QCOMPARE(errors.size(), 1);
