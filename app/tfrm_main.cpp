@@ -1,5 +1,6 @@
 #include "app/tfrm_main.h"
 
+#include "app/editstate.h"
 #include "app/menus.h"
 #include "app/statusbar.h"
 #include "fit/fitmaxfont.h"
@@ -16,12 +17,10 @@
 #include "textbox/tntmemo.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QTextCursor>
 #include <cstdio>
 
@@ -63,6 +62,7 @@ void Tfrm_Main::createControls()
     mem_Text->setShortcutHandler([this](QKeyEvent *event) { return routeKey(*event).consumed; });
     mem_Text->setContextMenuHandler([this](const QPoint &at) { popupContextMenu(at); });
     setCentralWidget(mem_Text);
+    m_editState = new EditState(*mem_Text, this);
 
     TntLabel1 = new TTntLabel(this);
     TntLabel1->setObjectName(QStringLiteral("TntLabel1"));
@@ -126,14 +126,11 @@ std::function<bool()> Tfrm_Main::standardUpdate(ActionKind kind)
 {
     switch (kind) {
     case ActionKind::EditCopy:
-        return [this] { return editTarget() && editTarget()->textCursor().hasSelection(); };
+        return [this] { return editTarget() && m_editState->boxHasSelection(); };
     case ActionKind::EditPaste:
-        return [this] {
-            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-            return editTarget() && data && data->hasText();
-        };
+        return [this] { return editTarget() && m_editState->clipboardHasText(); };
     case ActionKind::EditSelectAll:
-        return [this] { return editTarget() && !editTarget()->text().isEmpty(); };
+        return [this] { return editTarget() && m_editState->boxHasText(); };
     case ActionKind::Handler:
     case ActionKind::FontEdit:
     case ActionKind::FileExit:
@@ -277,9 +274,10 @@ void Tfrm_Main::act_ClearExecute()
     mem_Text->setText(QString()); // keeps the size; the panel keeps the last one shown
 }
 
-bool Tfrm_Main::act_GoogleUpdate()
+// The whole text, all its lines, though the search takes the first line only.
+bool Tfrm_Main::act_GoogleUpdate() const
 {
-    return !mem_Text->text().isEmpty();
+    return m_editState->boxHasText();
 }
 
 void Tfrm_Main::act_GoogleExecute()

@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+class EditState;
 class QKeyEvent;
 class QLabel;
 class QMenuBar;
@@ -87,7 +88,7 @@ private:
     void act_MaxFontExecute();
     void act_ClearExecute();
     void act_GoogleExecute();
-    bool act_GoogleUpdate();
+    bool act_GoogleUpdate() const;
     void FontEdit1Execute();
     void FontEdit1BeforeExecute();
     void FontEdit1Accept();
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<TMenu> m_popupMenu;
     std::vector<std::unique_ptr<TMenu>> m_mainMenus;
     QList<TMenu *> m_mainMenuList;
+    EditState *m_editState = nullptr;
     QString AppDir;
     RouteResult m_lastRoute;
 };
