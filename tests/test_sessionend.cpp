@@ -94,7 +94,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         end.commitData();
         QCOMPARE(end.exitCode(), 1);
-        QTest::keyClick(w.mem_Text, Qt::Key_A); // the person is back
+        QTest::keyClick(w.findChild<TTntMemo *>(QStringLiteral("mem_Text")), Qt::Key_A); // the person is back
         QTest::qWait(1); // the end of a quit is a queued reset; no quit came
         QVERIFY(!w.close());
         QCOMPARE(saves, 2);
