@@ -1,9 +1,27 @@
 #pragma once
 
+#include "app/command.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+
+class Tfrm_Main;
+
+// A row of the action list: one action, and the main window's handlers that run it.
+struct ActionSpec
+{
+    Command command; // the row's own place in the list
+    const char *name;
+    const char *category;
+    const char *caption;
+    const char *hint;
+    int shortCut;
+    const char *secondaryShortCuts; // one shortcut text, or empty
+    void (Tfrm_Main::*execute)();
+    bool (Tfrm_Main::*update)() const; // decides the enabled state; none keeps it
+};
 
 // One command: its caption, hint and shortcuts, and whether it may run. Menu items bound to
 // it follow its enabled state.
@@ -11,6 +29,9 @@ class TAction : public QObject
 {
     Q_OBJECT
 public:
+    // Takes the row's name, texts and shortcuts; the handlers are bound by the window.
+    TAction(const ActionSpec &row, QObject *parent);
+
     QString category;
     QString caption;
     QString hint;
@@ -37,28 +58,12 @@ private:
     bool m_enabled = true;
 };
 
-// What a standard edit action asks of its target; also what each command does.
-enum class ActionKind { Handler, FontEdit, FileExit, EditCopy, EditPaste, EditSelectAll };
-
-struct ActionSpec
-{
-    const char *name;
-    ActionKind kind;
-    const char *category;
-    const char *caption;
-    const char *hint;
-    int shortCut;
-    const char *secondaryShortCuts; // one shortcut text, or empty
-};
-
-// The actions in the order shortcuts are matched.
-extern const ActionSpec kActionSpecs[8];
-
+// The actions, in the order of Command.
 class ActionList
 {
 public:
     void add(TAction *action) { m_actions.append(action); }
-    TAction *find(const QString &name) const;
+    TAction *action(Command command) const { return m_actions.at(qsizetype(command)); }
     const QList<TAction *> &actions() const { return m_actions; }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/actionlist.h"
+#include "app/tfrm_main.h"
 #include "platform/errorbox.h"
 #include "platform/shortcut.h"
 
@@ -11,49 +12,71 @@
 #include <QProxyStyle>
 
 namespace {
-constexpr MenuItemSpec kFileItems[] = {
-    {"GoogleG1", "act_Google", nullptr, nullptr, 0},
-    {"N2", nullptr, "-", nullptr, 0},
-    {"X1", "FileExit1", nullptr, nullptr, 0},
-};
-constexpr MenuItemSpec kEditItems[] = {
-    {"C2", "EditCopy1", nullptr, nullptr, 0},
-    {"P2", "EditPaste1", nullptr, nullptr, 0},
-    {"A3", "EditSelectAll1", nullptr, nullptr, 0},
-    {"E2", "act_Clear", nullptr, nullptr, 0},
-};
-constexpr MenuItemSpec kFontItems[] = {
-    {"M1", "act_MaxFont", nullptr, nullptr, 0},
-    {"F2", "FontEdit1", nullptr, nullptr, 0},
-};
-constexpr MenuItemSpec kHelpItems[] = {
-    {"R1", nullptr, "取扱説明書(&R)", "取扱説明書を表示する", VK_F1},
-    {"A1", nullptr, "バージョン情報(&A)...", "バージョン情報を表示する", 0},
-};
-constexpr MenuSpec kMainMenu[] = {
-    {"F1", "ファイル(&F)", kFileItems},
-    {"E1", "編集(&E)", kEditItems},
-    {"O1", "フォント(&O)", kFontItems},
-    {"H1", "ヘルプ(&H)", kHelpItems},
-};
-constexpr MenuItemSpec kPopupItems[] = {
-    {"M2", "act_MaxFont", nullptr, nullptr, 0},
-    {"F3", "FontEdit1", nullptr, nullptr, 0},
-    {"N1", nullptr, "-", nullptr, 0},
-    {"C1", "EditCopy1", nullptr, nullptr, 0},
-    {"P1", "EditPaste1", nullptr, nullptr, 0},
-    {"A2", "EditSelectAll1", nullptr, nullptr, 0},
-    {"E3", "act_Clear", nullptr, nullptr, 0},
-};
+constexpr MenuItemSpec bound(const char *name, Command command)
+{
+    return {name, command, "", "", 0, nullptr};
+}
+
+constexpr MenuItemSpec separator(const char *name)
+{
+    return {name, std::nullopt, "-", "", 0, nullptr};
+}
+
+constexpr MenuItemSpec ownItem(const char *name, const char *caption, const char *hint, int shortCut,
+                               void (Tfrm_Main::*onClick)())
+{
+    return {name, std::nullopt, caption, hint, shortCut, onClick};
+}
 } // namespace
 
-const std::span<const MenuSpec> kMainMenuSpec = kMainMenu;
-const std::span<const MenuItemSpec> kPopupMenuSpec = kPopupItems;
+std::span<const MenuSpec> Tfrm_Main::mainMenuSpec()
+{
+    static constexpr MenuItemSpec file[] = {
+        bound("GoogleG1", Command::act_Google),
+        separator("N2"),
+        bound("X1", Command::FileExit1),
+    };
+    static constexpr MenuItemSpec edit[] = {
+        bound("C2", Command::EditCopy1),
+        bound("P2", Command::EditPaste1),
+        bound("A3", Command::EditSelectAll1),
+        bound("E2", Command::act_Clear),
+    };
+    static constexpr MenuItemSpec font[] = {
+        bound("M1", Command::act_MaxFont),
+        bound("F2", Command::FontEdit1),
+    };
+    static constexpr MenuItemSpec help[] = {
+        ownItem("R1", "取扱説明書(&R)", "取扱説明書を表示する", VK_F1, &Tfrm_Main::R1Click),
+        ownItem("A1", "バージョン情報(&A)...", "バージョン情報を表示する", 0, &Tfrm_Main::A1Click),
+    };
+    static constexpr MenuSpec menus[] = {
+        {"F1", "ファイル(&F)", file},
+        {"E1", "編集(&E)", edit},
+        {"O1", "フォント(&O)", font},
+        {"H1", "ヘルプ(&H)", help},
+    };
+    return menus;
+}
+
+std::span<const MenuItemSpec> Tfrm_Main::popupMenuSpec()
+{
+    static constexpr MenuItemSpec items[] = {
+        bound("M2", Command::act_MaxFont),
+        bound("F3", Command::FontEdit1),
+        separator("N1"),
+        bound("C1", Command::EditCopy1),
+        bound("P1", Command::EditPaste1),
+        bound("A2", Command::EditSelectAll1),
+        bound("E3", Command::act_Clear),
+    };
+    return items;
+}
 
 TMenuItem::TMenuItem(const MenuItemSpec &row, TAction *action, TMenu *parent)
     : action(action),
-      m_caption(QString::fromUtf8(row.caption ? row.caption : "")),
-      m_hint(QString::fromUtf8(row.hint ? row.hint : "")),
+      m_caption(QString::fromUtf8(row.caption)),
+      m_hint(QString::fromUtf8(row.hint)),
       m_shortCut(row.shortCut),
       m_parent(parent)
 {
@@ -88,6 +111,10 @@ void TMenuItem::click()
         onClick();
 }
 
+TMenu::TMenu(QMenu *menu) : QObject(menu), qmenu(menu)
+{
+}
+
 void TMenu::initiateActions()
 {
     for (TMenuItem *item : items)
@@ -99,14 +126,6 @@ TMenuItem *TMenu::findShortCut(int code) const
 {
     for (TMenuItem *item : items)
         if (code != 0 && item->shortCut() == code)
-            return item;
-    return nullptr;
-}
-
-TMenuItem *TMenu::find(const QString &itemName) const
-{
-    for (TMenuItem *item : items)
-        if (item->objectName() == itemName)
             return item;
     return nullptr;
 }
@@ -145,19 +164,19 @@ QString menuText(const TMenuItem &item)
 } // namespace
 
 void buildMenu(TMenu &menu, std::span<const MenuItemSpec> items, const ActionList &actions,
-               const std::function<std::function<void()>(const QString &)> &handlers)
+               Tfrm_Main &window)
 {
     menu.qmenu->setStyle(menuStyle());
     for (const MenuItemSpec &row : items) {
-        TAction *action = row.action ? actions.find(QString::fromLatin1(row.action)) : nullptr;
+        TAction *action = row.command ? actions.action(*row.command) : nullptr;
         auto *item = new TMenuItem(row, action, &menu);
         item->setParent(menu.qmenu);
         if (item->isSeparator()) {
             item->qaction = menu.qmenu->addSeparator();
         } else {
             item->qaction = menu.qmenu->addAction(menuText(*item));
-            if (!action)
-                item->onClick = handlers(item->objectName());
+            if (row.onClick)
+                item->onClick = std::bind_front(row.onClick, &window);
             // Exceptions stop here: Qt carries none out of a signal.
             QObject::connect(item->qaction, &QAction::triggered, item,
                              [item] { runGuarded([item] { item->click(); }); });

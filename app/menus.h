@@ -1,26 +1,31 @@
 #pragma once
 
+#include "app/command.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <span>
 
 class ActionList;
 class QAction;
 class QMenu;
-class QMenuBar;
-class QWidget;
 class TAction;
 class TMenu;
+class Tfrm_Main;
 
+// A row of a menu: an item bound to an action, or an item of its own with the main
+// window's handler for its click.
 struct MenuItemSpec
 {
     const char *name;
-    const char *action;  // bound action, or null for an item of its own
-    const char *caption; // own caption; "-" makes a separator
+    std::optional<Command> command; // the bound action; none for an item of its own
+    const char *caption;            // an own item's caption; "-" makes a separator
     const char *hint;
     int shortCut;
+    void (Tfrm_Main::*onClick)();
 };
 
 struct MenuSpec
@@ -29,9 +34,6 @@ struct MenuSpec
     const char *caption;
     std::span<const MenuItemSpec> items;
 };
-
-extern const std::span<const MenuSpec> kMainMenuSpec;
-extern const std::span<const MenuItemSpec> kPopupMenuSpec;
 
 // A menu entry: bound to an action it takes the action's caption, hint, shortcut and
 // enabled state; otherwise it has its own and a click handler.
@@ -61,23 +63,22 @@ private:
     TMenu *m_parent;
 };
 
-// One drop-down or context menu and its items, drawn by a QMenu.
-class TMenu
+// One drop-down or context menu and its items, drawn by the QMenu it belongs to.
+class TMenu : public QObject
 {
+    Q_OBJECT
 public:
-    TMenu(const QString &name, QMenu *menu) : name(name), qmenu(menu) {}
+    explicit TMenu(QMenu *menu);
 
-    QString name;
     QMenu *qmenu;
     QList<TMenuItem *> items;
 
     // Brings the enabled state of every item's action up to date.
     void initiateActions();
     TMenuItem *findShortCut(int code) const;
-    TMenuItem *find(const QString &itemName) const;
 };
 
-// Builds a menu's items from its table. `handlers` gives the click handlers of items
-// that have no action.
+// Builds a menu's items from its table: bound items take their action from `actions`, and
+// items of their own run their handler on `window`.
 void buildMenu(TMenu &menu, std::span<const MenuItemSpec> items, const ActionList &actions,
-               const std::function<std::function<void()>(const QString &)> &handlers);
+               Tfrm_Main &window);

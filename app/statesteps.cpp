@@ -1,8 +1,10 @@
-#include "app/tfrm_main.h"
+#include "app/statesteps.h"
+
 #include "persist/placement.h"
 #include "persist/statefolder.h"
 #include "persist/textstate.h"
 #include "persist/unreadablecopy.h"
+#include "platform/designedfonts.h"
 #include "textbox/tntmemo.h"
 
 #include <QGuiApplication>
@@ -11,12 +13,6 @@
 #include <optional>
 
 namespace {
-// What the text box takes while the file sets ParentFont: the main window's designed font.
-FontRecord windowFont()
-{
-    return FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET, clWindowText);
-}
-
 // What the steps carry from the read at start-up to every close.
 struct StateBetweenSteps
 {
@@ -29,7 +25,9 @@ struct StateBetweenSteps
     StateFileGuard placementFile;
     StateFileGuard textStateFile;
     std::optional<QPoint> readPosition; // kept where the platform cannot tell it
-    TextState textState{windowFont()};  // what the text box does not hold
+    // What the text box does not hold; while the file sets ParentFont the box takes the
+    // main window's designed font.
+    TextState textState{designedWindowFont()};
 };
 
 QList<QRect> availableAreas()
@@ -50,27 +48,26 @@ StateSteps stateSteps(const StateFilePaths &placementFile, const StateFilePaths 
 {
     auto state = std::make_shared<StateBetweenSteps>(placementFile, textStateFile);
     return {
-        [state](Tfrm_Main &w) {
-            state->readPosition = readPlacement(w, state->placementFile.readPath(),
+        [state](QWidget &window, TTntMemo &) {
+            state->readPosition = readPlacement(window, state->placementFile.readPath(),
                                                 availableAreas());
             state->placementFile.readWhole();
         },
-        [state](Tfrm_Main &w) {
-            state->textState.read(*w.mem_Text, state->textStateFile.readPath());
+        [state](QWidget &, TTntMemo &textBox) {
+            state->textState.read(textBox, state->textStateFile.readPath());
             state->textStateFile.readWhole();
-            w.fontDialogFont().assign(w.mem_Text->fontRecord());
         },
-        [state](Tfrm_Main &w) {
+        [state](QWidget &window, TTntMemo &) {
             const QString &path = state->placementFile.writePath();
             makeFolderFor(path);
             state->placementFile.beforeSave();
-            writePlacement(w, path, positionKnown(), state->readPosition);
+            writePlacement(window, path, positionKnown(), state->readPosition);
         },
-        [state](Tfrm_Main &w) {
+        [state](QWidget &, TTntMemo &textBox) {
             const QString &path = state->textStateFile.writePath();
             makeFolderFor(path);
             state->textStateFile.beforeSave();
-            state->textState.write(*w.mem_Text, path);
+            state->textState.write(textBox, path);
         },
     };
 }

@@ -1,12 +1,13 @@
 #include "app/tfrm_main.h"
 
-#include "app/menus.h"
+#include "app/editstate.h"
 #include "app/statusbar.h"
 #include "fit/fitmaxfont.h"
 #include "links/aboutbox.h"
 #include "links/manual.h"
 #include "links/websearch.h"
 #include "platform/apphint.h"
+#include "platform/designedfonts.h"
 #include "platform/errorbox.h"
 #include "platform/hint.h"
 #include "platform/screencursor.h"
@@ -15,25 +16,20 @@
 #include "textbox/tntmemo.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QTextCursor>
 #include <cstdio>
+#include <functional>
 
 Tfrm_Main *frm_Main = nullptr;
 
 namespace {
-// Designed bounds of the window, and the fonts of the design.
+// Designed bounds of the window and of the label.
 constexpr QRect kDesignedBounds(192, 114, 343, 202);
 constexpr QRect kLabelBounds(0, 0, 335, 129);
-const QString kFormFace = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kTextFace = QStringLiteral("ＭＳ Ｐ明朝");
-constexpr int kFormFontHeight = -12;
-constexpr int kTextFontHeight = -80;
 } // namespace
 
 Tfrm_Main::Tfrm_Main(StateSteps steps, QWidget *parent)
@@ -57,15 +53,16 @@ void Tfrm_Main::createControls()
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Zorbel"));
-    setFont(FontRecord::make(kFormFace, kFormFontHeight, SHIFTJIS_CHARSET, clWindowText).toQFont());
+    setFont(designedWindowFont().toQFont());
     setGeometry(kDesignedBounds);
 
     mem_Text = new TTntMemo(this);
     mem_Text->setObjectName(QStringLiteral("mem_Text"));
-    mem_Text->setFontRecord(FontRecord::make(kTextFace, kTextFontHeight, SHIFTJIS_CHARSET, clWindowText));
+    mem_Text->setFontRecord(designedTextBoxFont());
     mem_Text->setShortcutHandler([this](QKeyEvent *event) { return routeKey(*event).consumed; });
     mem_Text->setContextMenuHandler([this](const QPoint &at) { popupContextMenu(at); });
     setCentralWidget(mem_Text);
+    m_editState = new EditState(*mem_Text, this);
 
     TntLabel1 = new TTntLabel(this);
     TntLabel1->setObjectName(QStringLiteral("TntLabel1"));
@@ -78,103 +75,37 @@ void Tfrm_Main::createControls()
 
 void Tfrm_Main::createActions()
 {
-    for (const ActionSpec &row : kActionSpecs) {
-        auto *action = new TAction;
-        action->setParent(this);
-        action->setObjectName(QString::fromLatin1(row.name));
-        action->category = QString::fromUtf8(row.category);
-        action->caption = QString::fromUtf8(row.caption);
-        action->hint = QString::fromUtf8(row.hint);
-        action->shortCut = row.shortCut;
-        if (*row.secondaryShortCuts)
-            action->secondaryShortCuts.append(textToShortCut(QString::fromUtf8(row.secondaryShortCuts)));
-        action->onExecute = executeHandler(action->objectName());
-        action->onUpdate = standardUpdate(row.kind);
+    for (const ActionSpec &row : actionSpecs()) {
+        auto *action = new TAction(row, this);
+        action->onExecute = std::bind_front(row.execute, this);
+        if (row.update)
+            action->onUpdate = std::bind_front(row.update, this);
         ActionList1.add(action);
     }
-    act_MaxFont = ActionList1.find(QStringLiteral("act_MaxFont"));
-    FontEdit1 = ActionList1.find(QStringLiteral("FontEdit1"));
-    FileExit1 = ActionList1.find(QStringLiteral("FileExit1"));
-    EditCopy1 = ActionList1.find(QStringLiteral("EditCopy1"));
-    EditPaste1 = ActionList1.find(QStringLiteral("EditPaste1"));
-    EditSelectAll1 = ActionList1.find(QStringLiteral("EditSelectAll1"));
-    act_Clear = ActionList1.find(QStringLiteral("act_Clear"));
-    act_Google = ActionList1.find(QStringLiteral("act_Google"));
-    act_Google->onUpdate = [this] { return act_GoogleUpdate(); };
-}
-
-std::function<void()> Tfrm_Main::executeHandler(const QString &name)
-{
-    const QHash<QString, std::function<void()>> handlers{
-        {QStringLiteral("act_MaxFont"), [this] { act_MaxFontExecute(); }},
-        {QStringLiteral("FontEdit1"), [this] { FontEdit1Execute(); }},
-        {QStringLiteral("FileExit1"), [this] { close(); }},
-        {QStringLiteral("EditCopy1"), [this] { editTarget()->copy(); }},
-        {QStringLiteral("EditPaste1"), [this] { editTarget()->paste(); }},
-        {QStringLiteral("EditSelectAll1"), [this] { editTarget()->selectAll(); }},
-        {QStringLiteral("act_Clear"), [this] { act_ClearExecute(); }},
-        {QStringLiteral("act_Google"), [this] { act_GoogleExecute(); }},
-    };
-    return handlers.value(name);
-}
-
-// The edit actions act on the focused control when it is an edit box, and disable
-// themselves without one.
-TTntMemo *Tfrm_Main::editTarget() const
-{
-    return qobject_cast<TTntMemo *>(focusWidget());
-}
-
-std::function<bool()> Tfrm_Main::standardUpdate(ActionKind kind)
-{
-    switch (kind) {
-    case ActionKind::EditCopy:
-        return [this] { return editTarget() && editTarget()->textCursor().hasSelection(); };
-    case ActionKind::EditPaste:
-        return [this] {
-            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-            return editTarget() && data && data->hasText();
-        };
-    case ActionKind::EditSelectAll:
-        return [this] { return editTarget() && !editTarget()->text().isEmpty(); };
-    case ActionKind::Handler:
-    case ActionKind::FontEdit:
-    case ActionKind::FileExit:
-        break;
-    }
-    return {};
 }
 
 void Tfrm_Main::createMenus()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    const auto handlers = [this](const QString &item) { return handlerFor(item); };
-    for (const MenuSpec &row : kMainMenuSpec) {
+    for (const MenuSpec &row : mainMenuSpec()) {
         QMenu *qmenu = MainMenu1->addMenu(QString::fromUtf8(row.caption));
         qmenu->setObjectName(QString::fromLatin1(row.name));
-        auto menu = std::make_unique<TMenu>(qmenu->objectName(), qmenu);
-        buildMenu(*menu, row.items, ActionList1, handlers);
-        TMenu *raw = menu.get();
-        connect(qmenu, &QMenu::aboutToShow, this, [raw] { raw->initiateActions(); });
-        connectHints(qmenu);
-        m_mainMenuList.append(raw);
-        m_mainMenus.push_back(std::move(menu));
+        m_mainMenus.append(createMenu(qmenu, row.items));
     }
     auto *popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
-    m_popupMenu = std::make_unique<TMenu>(popup->objectName(), popup);
-    buildMenu(*m_popupMenu, kPopupMenuSpec, ActionList1, handlers);
-    connectHints(popup);
+    PopupMenu1 = createMenu(popup, popupMenuSpec());
 }
 
-std::function<void()> Tfrm_Main::handlerFor(const QString &itemName)
+// A menu's items from its table. Each time the menu opens, its items' actions update.
+TMenu *Tfrm_Main::createMenu(QMenu *qmenu, std::span<const MenuItemSpec> items)
 {
-    if (itemName == QLatin1String("R1"))
-        return [this] { R1Click(); };
-    if (itemName == QLatin1String("A1"))
-        return [this] { A1Click(); };
-    return {};
+    auto *menu = new TMenu(qmenu);
+    buildMenu(*menu, items, ActionList1, *this);
+    connect(qmenu, &QMenu::aboutToShow, menu, &TMenu::initiateActions);
+    connectHints(qmenu);
+    return menu;
 }
 
 // Each item carries the long half of its hint as its status tip. Qt sends that tip to the
@@ -212,8 +143,7 @@ RouteResult Tfrm_Main::routeKey(const QKeyEvent &event)
 {
     m_lastRoute = {};
     const bool completed = runGuarded([&] {
-        m_lastRoute = routeShortCut(shortCutFromKeyEvent(event), m_popupMenu.get(), m_mainMenuList,
-                                    ActionList1);
+        m_lastRoute = routeShortCut(shortCutFromKeyEvent(event), PopupMenu1, m_mainMenus, ActionList1);
     });
     if (!completed)
         m_lastRoute.consumed = true; // a command that failed has still taken its key
@@ -222,14 +152,13 @@ RouteResult Tfrm_Main::routeKey(const QKeyEvent &event)
 
 void Tfrm_Main::popupContextMenu(const QPoint &globalPos)
 {
-    m_popupMenu->initiateActions();
-    m_popupMenu->qmenu->exec(globalPos);
+    PopupMenu1->qmenu->exec(globalPos);
 }
 
-void Tfrm_Main::runStep(const std::function<void(Tfrm_Main &)> &step)
+void Tfrm_Main::runStep(const StateStep &step)
 {
     if (step)
-        step(*this);
+        step(*this, *mem_Text);
 }
 
 void Tfrm_Main::FormCreate()
@@ -239,6 +168,7 @@ void Tfrm_Main::FormCreate()
         mem_Text->setDoubleBuffered(true);
         runStep(m_steps.readPlacement);
         runStep(m_steps.readTextState);
+        FontEdit1Dialog.Font.assign(mem_Text->fontRecord());
         layOutHidden();
         mem_Text->setText(mem_Text->lineText(0));
         FitMaxFont();
@@ -279,9 +209,53 @@ void Tfrm_Main::act_ClearExecute()
     mem_Text->setText(QString()); // keeps the size; the panel keeps the last one shown
 }
 
-bool Tfrm_Main::act_GoogleUpdate()
+void Tfrm_Main::FileExit1Execute()
 {
-    return !mem_Text->text().isEmpty();
+    close();
+}
+
+// The edit actions act on the focused control when it is an edit box, and disable
+// themselves without one. The text box is the window's one edit box; the menu bar takes
+// the focus while it is worked by keys.
+bool Tfrm_Main::boxIsEditTarget() const
+{
+    return focusWidget() == mem_Text;
+}
+
+bool Tfrm_Main::EditCopy1Update() const
+{
+    return boxIsEditTarget() && m_editState->boxHasSelection();
+}
+
+void Tfrm_Main::EditCopy1Execute()
+{
+    mem_Text->copy();
+}
+
+bool Tfrm_Main::EditPaste1Update() const
+{
+    return boxIsEditTarget() && m_editState->clipboardHasText();
+}
+
+void Tfrm_Main::EditPaste1Execute()
+{
+    mem_Text->paste();
+}
+
+bool Tfrm_Main::EditSelectAll1Update() const
+{
+    return boxIsEditTarget() && m_editState->boxHasText();
+}
+
+void Tfrm_Main::EditSelectAll1Execute()
+{
+    mem_Text->selectAll();
+}
+
+// The whole text, all its lines, though the search takes the first line only.
+bool Tfrm_Main::act_GoogleUpdate() const
+{
+    return m_editState->boxHasText();
 }
 
 void Tfrm_Main::act_GoogleExecute()

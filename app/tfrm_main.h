@@ -2,42 +2,26 @@
 
 #include "app/actionlist.h"
 #include "app/keyrouter.h"
+#include "app/menus.h"
+#include "app/statesteps.h"
 #include "fontdialog/fontdialog.h"
-#include "platform/fontrecord.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <functional>
-#include <memory>
+#include <span>
 
+class EditState;
 class QKeyEvent;
-class QLabel;
+class QMenu;
 class QMenuBar;
 class StatusBar;
-class TMenu;
 class TTntLabel;
 class TTntMemo;
-class Tfrm_Main;
 
-// The four steps that carry state from one run to the next; tests replace them, and an
-// empty step does nothing.
-struct StateSteps
-{
-    std::function<void(Tfrm_Main &)> readPlacement;
-    std::function<void(Tfrm_Main &)> readTextState;
-    std::function<void(Tfrm_Main &)> writePlacement;
-    std::function<void(Tfrm_Main &)> writeTextState;
-};
-
-struct StateFilePaths;
-
-// The steps on these two files. A file that start-up did not read whole (damaged, or not
-// reached as the one before it failed) is kept aside before the first save replaces it
-// (persist/unreadablecopy.h).
-StateSteps stateSteps(const StateFilePaths &placementFile, const StateFilePaths &textStateFile);
-// The steps on the files where this program keeps them (persist/statefolder.h).
-StateSteps defaultStateSteps();
-
+// The main window: the text box, the hidden label the fitting measures on, the status line,
+// the menus and the action list. They are all its own; tests and the accessibility tree
+// find them by their object names.
 class Tfrm_Main : public QMainWindow
 {
     Q_OBJECT
@@ -45,31 +29,12 @@ public:
     explicit Tfrm_Main(StateSteps steps = defaultStateSteps(), QWidget *parent = nullptr);
     ~Tfrm_Main() override;
 
-    TTntMemo *mem_Text = nullptr;
-    TTntLabel *TntLabel1 = nullptr;
-    StatusBar *StatusBar1 = nullptr;
-    QMenuBar *MainMenu1 = nullptr;
-
-    ActionList ActionList1;
-    TAction *act_MaxFont = nullptr;
-    TAction *FontEdit1 = nullptr;
-    TAction *FileExit1 = nullptr;
-    TAction *EditCopy1 = nullptr;
-    TAction *EditPaste1 = nullptr;
-    TAction *EditSelectAll1 = nullptr;
-    TAction *act_Clear = nullptr;
-    TAction *act_Google = nullptr;
-
-    TMenu *PopupMenu1() const { return m_popupMenu.get(); }
-    const QList<TMenu *> &mainMenus() const { return m_mainMenuList; }
-
     const QString &appDir() const { return AppDir; }
     QString sizePanelText() const;
     QString hintPanelText() const;
 
     // The font dialog's font, which start-up sets from the text box after reading its state.
-    FontRecord &fontDialogFont() { return FontEdit1Dialog.Font; }
-    TFontDialog FontEdit1Dialog;
+    const FontRecord &fontDialogFont() const { return FontEdit1Dialog.Font; }
 
     // Shows the window in the state FormCreate left it in, normal or maximised.
     void showInitialState();
@@ -78,11 +43,8 @@ public:
     // session is ending and nobody is there to answer a box. Returns whether both saved.
     bool saveAtSessionEnd();
 
-    // Offers a key pressed in the text box to the menus and actions.
-    RouteResult routeKey(const QKeyEvent &event);
+    // Where the last key pressed in the text box went.
     const RouteResult &lastRoute() const { return m_lastRoute; }
-    // Opens the text box's context menu at a global position.
-    void popupContextMenu(const QPoint &globalPos);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,33 +53,57 @@ private:
     void createControls();
     void createActions();
     void createMenus();
+    TMenu *createMenu(QMenu *qmenu, std::span<const MenuItemSpec> items);
     void createStatusLine();
     void connectHints(QMenu *menu);
-    std::function<void()> handlerFor(const QString &itemName);
-    std::function<void()> executeHandler(const QString &actionName);
-    std::function<bool()> standardUpdate(ActionKind kind);
-    TTntMemo *editTarget() const;
 
-    void runStep(const std::function<void(Tfrm_Main &)> &step);
+    // The rows of the action list, in the order of Command, and of the menus; each names
+    // the handler it runs (app/actionlist.cpp, app/menus.cpp).
+    static std::span<const ActionSpec, kCommandCount> actionSpecs();
+    static std::span<const MenuSpec> mainMenuSpec();
+    static std::span<const MenuItemSpec> popupMenuSpec();
+
+    // Offers a key pressed in the text box to the menus and actions.
+    RouteResult routeKey(const QKeyEvent &event);
+    // Opens the text box's context menu at a global position.
+    void popupContextMenu(const QPoint &globalPos);
+
+    void runStep(const StateStep &step);
     void FormCreate();
     void FormClose();
     void FitMaxFont();
     void layOutHidden();
 
+    // The commands' handlers.
     void act_MaxFontExecute();
+    void FontEdit1Execute();
+    void FileExit1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    void EditSelectAll1Execute();
     void act_ClearExecute();
     void act_GoogleExecute();
-    bool act_GoogleUpdate();
-    void FontEdit1Execute();
+    bool boxIsEditTarget() const;
+    bool EditCopy1Update() const;
+    bool EditPaste1Update() const;
+    bool EditSelectAll1Update() const;
+    bool act_GoogleUpdate() const;
     void FontEdit1BeforeExecute();
     void FontEdit1Accept();
     void R1Click();
     void A1Click();
 
+    TTntMemo *mem_Text = nullptr;
+    TTntLabel *TntLabel1 = nullptr;
+    StatusBar *StatusBar1 = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    QList<TMenu *> m_mainMenus;
+    TMenu *PopupMenu1 = nullptr;
+    ActionList ActionList1;
+    EditState *m_editState = nullptr;
+    TFontDialog FontEdit1Dialog;
+
     StateSteps m_steps;
-    std::unique_ptr<TMenu> m_popupMenu;
-    std::vector<std::unique_ptr<TMenu>> m_mainMenus;
-    QList<TMenu *> m_mainMenuList;
     QString AppDir;
     RouteResult m_lastRoute;
 };

@@ -24,6 +24,7 @@
 // Qt keeps a font's glyph source alive while any QFont holds it, and the measurer holds its
 // fonts; so within one process the plain loop below runs against warm fonts too, and the
 // cold comparison is the two fresh-process figures, or the faces new to the process.
+#include "app/actionlist.h"
 #include "app/tfrm_main.h"
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
@@ -136,6 +137,17 @@ struct FitBench
     }
 };
 
+// The main window's text box and fitting action, found by their object names.
+TTntMemo *textBoxOf(const Tfrm_Main &window)
+{
+    return window.findChild<TTntMemo *>(QStringLiteral("mem_Text"));
+}
+
+TAction *maxFontOf(const Tfrm_Main &window)
+{
+    return window.findChild<TAction *>(QStringLiteral("act_MaxFont"));
+}
+
 // The main window, shown, with its text box at least as large as the huge box.
 std::unique_ptr<Tfrm_Main> hugeWindow(const QString &text)
 {
@@ -143,7 +155,7 @@ std::unique_ptr<Tfrm_Main> hugeWindow(const QString &text)
     window->resize(kHugeBox + QSize(40, 80));
     window->show();
     QApplication::processEvents();
-    window->mem_Text->setText(text);
+    textBoxOf(*window)->setText(text);
     return window;
 }
 
@@ -224,14 +236,16 @@ bool actionMatchesPlainLoop()
     for (const char *utf8 : {"i", "Zorbel"}) {
         const QString text = QString::fromUtf8(utf8);
         const auto window = hugeWindow(text);
-        const QSize box = window->mem_Text->size();
-        const int plain = plainLoopFit(window->mem_Text->fontRecord(), text, box);
-        window->act_MaxFont->execute();
-        const int first = window->mem_Text->fontRecord().size();
-        window->act_MaxFont->execute();
-        const int repeated = window->mem_Text->fontRecord().size();
+        const TTntMemo *memo = textBoxOf(*window);
+        TAction *maxFont = maxFontOf(*window);
+        const QSize box = memo->size();
+        const int plain = plainLoopFit(memo->fontRecord(), text, box);
+        maxFont->execute();
+        const int first = memo->fontRecord().size();
+        maxFont->execute();
+        const int repeated = memo->fontRecord().size();
         const QString what = QStringLiteral("the main window, ")
-            + describe(text, window->mem_Text->fontRecord(), box);
+            + describe(text, memo->fontRecord(), box);
         same &= sameAsPlainLoop(what, plain, first, repeated, window->sizePanelText());
         if (plain != kLargestFitSize) {
             std::fprintf(stderr, "bench_fit: not every size fits for %s\n", qPrintable(what));
@@ -256,10 +270,11 @@ bool everySizeFits(const QString &line)
 void reportFirstFit(const QString &text)
 {
     const auto window = hugeWindow(text);
+    TAction *maxFont = maxFontOf(*window);
     QElapsedTimer timer;
     const std::clock_t cpuStart = std::clock();
     timer.start();
-    window->act_MaxFont->execute();
+    maxFont->execute();
     const double ms = timer.nsecsElapsed() / 1e6;
     const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("first fit in a fresh process: %.2f ms, %.2f ms CPU (\"%s\" in \"%s\", %s)\n", ms,
@@ -344,9 +359,10 @@ void repeatedFit(benchmark::State &state, const QString &line)
 void repeatedAction(benchmark::State &state, const QString &line)
 {
     const auto window = hugeWindow(line);
-    window->act_MaxFont->execute();
+    TAction *maxFont = maxFontOf(*window);
+    maxFont->execute();
     for (auto _ : state)
-        benchmark::DoNotOptimize(window->act_MaxFont->execute());
+        benchmark::DoNotOptimize(maxFont->execute());
 }
 
 // A line never measured before, in a font that has been: typing and pressing Enter again.

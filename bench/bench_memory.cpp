@@ -15,6 +15,7 @@
 //   build-rel/bench/bench_memory
 //   build-rel/bench/bench_memory --steps     # every reading
 //   build-rel/bench/bench_memory --rounds 6  # more rounds of new lines, to see a trend
+#include "app/actionlist.h"
 #include "app/tfrm_main.h"
 #include "persist/textstate.h"
 #include "platform/fontrecord.h"
@@ -104,11 +105,13 @@ struct Readings
 void fitLines(Tfrm_Main &w, int round, Readings &readings)
 {
     constexpr int linesPerFont = kLinesPerRound / kFontCount;
+    auto *memo = w.findChild<TTntMemo *>(QStringLiteral("mem_Text"));
+    auto *maxFont = w.findChild<TAction *>(QStringLiteral("act_MaxFont"));
     for (int i = 0; i < kLinesPerRound; ++i) {
         if (i % linesPerFont == 0)
-            w.mem_Text->setFontRecord(fontNumber(i / linesPerFont));
-        w.mem_Text->setText(lineNumber(round, i));
-        w.act_MaxFont->execute();
+            memo->setFontRecord(fontNumber(i / linesPerFont));
+        memo->setText(lineNumber(round, i));
+        maxFont->execute();
         QCoreApplication::processEvents(); // back to the event loop, as after each Enter
         if ((i + 1) % 500 == 0)
             readings.take(round, "lines fitted", i + 1);
@@ -121,9 +124,10 @@ void saveAndRead(Tfrm_Main &w, const QString &path, int round, Readings &reading
     const FontRecord windowFont = FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12,
                                                    SHIFTJIS_CHARSET, clWindowText);
     TextState state(windowFont);
+    auto *memo = w.findChild<TTntMemo *>(QStringLiteral("mem_Text"));
     for (int i = 0; i < kSavesPerRound; ++i) {
-        state.write(*w.mem_Text, path);
-        state.read(*w.mem_Text, path);
+        state.write(*memo, path);
+        state.read(*memo, path);
         if ((i + 1) % 250 == 0)
             readings.take(round, "saves and reads", i + 1);
     }

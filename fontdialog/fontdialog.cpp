@@ -2,10 +2,9 @@
 
 #include "fontdialog/fontchoice.h"
 #include "fontdialog/fontdialogwindow.h"
+#include "platform/designedfonts.h"
 
-TFontDialog::TFontDialog()
-    : Font(FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET,
-                            clWindowText))
+TFontDialog::TFontDialog() : Font(designedWindowFont())
 {
 }
 

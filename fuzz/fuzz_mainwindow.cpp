@@ -9,11 +9,11 @@
 //   - once the window has saved (at its close, or at session end when the input runs out),
 //     reading the saved files gives back the box's lines and font.
 // The same bytes always give the same run: a fresh window and a fresh folder for each input.
-#include "app/menus.h"
 #include "app/tfrm_main.h"
 #include "links/manual.h"
 #include "persist/placement.h"
 #include "persist/textstate.h"
+#include "platform/designedfonts.h"
 #include "platform/errorbox.h"
 #include "platform/fontrecord.h"
 #include "textbox/tntmemo.h"
@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QSet>
@@ -267,11 +268,6 @@ bool hasTooLongLine(const TTntMemo &memo)
 
 // ---- one run
 
-FontRecord windowFont()
-{
-    return FontRecord::make(QStringLiteral("ＭＳ Ｐゴシック"), -12, SHIFTJIS_CHARSET, clWindowText);
-}
-
 struct Folder
 {
     QTemporaryDir dir;
@@ -290,29 +286,26 @@ QStringList g_errors;
 // The program's own state steps, on the files of the fuzzer's folder.
 StateSteps folderSteps()
 {
-    auto textState = std::make_shared<TextState>(windowFont());
+    auto textState = std::make_shared<TextState>(designedWindowFont());
     const QString ini = g_folder->ini();
     const QString dfo = g_folder->dfo();
     return {
-        [ini](Tfrm_Main &w) { readPlacement(w, ini); },
-        [textState, dfo](Tfrm_Main &w) {
-            textState->read(*w.mem_Text, dfo);
-            w.fontDialogFont().assign(w.mem_Text->fontRecord());
-        },
-        [ini](Tfrm_Main &w) { writePlacement(w, ini); },
-        [textState, dfo](Tfrm_Main &w) { textState->write(*w.mem_Text, dfo); },
+        [ini](QWidget &w, TTntMemo &) { readPlacement(w, ini); },
+        [textState, dfo](QWidget &, TTntMemo &box) { textState->read(box, dfo); },
+        [ini](QWidget &w, TTntMemo &) { writePlacement(w, ini); },
+        [textState, dfo](QWidget &, TTntMemo &box) { textState->write(box, dfo); },
     };
 }
 
 // What was saved reads back as the box's lines and font, into a fresh box as at start-up.
-void checkSaved(const Tfrm_Main &w)
+void checkSaved(const TTntMemo &box)
 {
     TTntMemo back;
-    TextState state(windowFont());
+    TextState state(designedWindowFont());
     state.read(back, g_folder->dfo());
     trace(QStringLiteral("read back: \"%1\"").arg(escaped(rawLines(back).join(u'|'))));
-    check(rawLines(back) == rawLines(*w.mem_Text), "the saved lines read back differently");
-    check(back.fontRecord().sameAs(w.mem_Text->fontRecord()), "the saved font reads back differently");
+    check(rawLines(back) == rawLines(box), "the saved lines read back differently");
+    check(back.fontRecord().sameAs(box.fontRecord()), "the saved font reads back differently");
     QWidget placed;
     readPlacement(placed, g_folder->ini());
 }
@@ -359,12 +352,12 @@ QString keyText(Qt::Key key, Qt::KeyboardModifiers mods)
 class Run
 {
 public:
-    explicit Run(Tfrm_Main &w) : w(w) { seen.insert(rawLines(*w.mem_Text)); }
+    Run(Tfrm_Main &w, TTntMemo &box) : w(w), box(box) { seen.insert(rawLines(box)); }
 
     // One step; false once the window has closed.
     bool step()
     {
-        const qsizetype breaksBefore = lineBreaks(*w.mem_Text);
+        const qsizetype breaksBefore = lineBreaks(box);
         g_pasted = false;
         bool typed = true;
         bool history = false;
@@ -394,9 +387,9 @@ public:
         QCoreApplication::processEvents(); // menus opened by a key are driven and closed here
         watchClipboard();
 
-        const QStringList lines = rawLines(*w.mem_Text);
+        const QStringList lines = rawLines(box);
         trace(QStringLiteral("  box: \"%1\"").arg(escaped(lines.join(u'|'))));
-        if (typed && !g_pasted && lineBreaks(*w.mem_Text) > breaksBefore)
+        if (typed && !g_pasted && lineBreaks(box) > breaksBefore)
             check(history && seen.contains(lines), "a typed key added a line break");
         seen.insert(lines);
         checkErrors();
@@ -406,6 +399,7 @@ public:
 
 private:
     Tfrm_Main &w;
+    TTntMemo &box;
     QSet<QStringList> seen; // every text the box has held, which undo and redo may bring back
 
     // Returns whether the key is an undo or a redo.
@@ -415,7 +409,7 @@ private:
         const Qt::KeyboardModifiers mods = consumeModifiers();
         const QKeyEvent probe(QEvent::KeyPress, key, mods);
         trace(QStringLiteral("key %1 %2").arg(QKeySequence(key | mods).toString(), escaped(keyText(key, mods))));
-        QTest::sendKeyEvent(QTest::Click, w.mem_Text, key, keyText(key, mods), mods);
+        QTest::sendKeyEvent(QTest::Click, &box, key, keyText(key, mods), mods);
         return probe.matches(QKeySequence::Undo) || probe.matches(QKeySequence::Redo);
     }
 
@@ -424,7 +418,7 @@ private:
     {
         const QString text = consumeText(3);
         trace(QStringLiteral("typed \"%1\"").arg(escaped(text)));
-        QTest::sendKeyEvent(QTest::Click, w.mem_Text, Qt::Key_unknown, text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, text, Qt::NoModifier);
     }
 
     void inputMethod()
@@ -434,7 +428,7 @@ private:
         trace(QStringLiteral("input method \"%1\" commits \"%2\"").arg(escaped(preedit), escaped(commit)));
         QInputMethodEvent event(preedit, {});
         event.setCommitString(commit);
-        QCoreApplication::sendEvent(w.mem_Text, &event);
+        QCoreApplication::sendEvent(&box, &event);
     }
 
     void paste()
@@ -443,23 +437,26 @@ private:
         setClipboardText(&text);
         trace(QStringLiteral("paste \"%1\"").arg(escaped(text)));
         if (g_in->ConsumeBool())
-            QTest::sendKeyEvent(QTest::Click, w.mem_Text, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
         else
-            QTest::sendKeyEvent(QTest::Click, w.mem_Text, Qt::Key_Insert, QString(), Qt::ShiftModifier);
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_Insert, QString(), Qt::ShiftModifier);
     }
 
     // An item of a main menu or of the context menu, chosen as a click does: the menu
     // brings its actions up to date as it opens, and a greyed item does nothing.
     void menuCommand()
     {
-        QList<TMenu *> menus = w.mainMenus();
-        menus.append(w.PopupMenu1());
-        TMenu *menu = menus[g_in->ConsumeIntegralInRange<qsizetype>(0, menus.size() - 1)];
-        TMenuItem *item = menu->items[g_in->ConsumeIntegralInRange<qsizetype>(0, menu->items.size() - 1)];
-        menu->initiateActions();
-        trace(QStringLiteral("menu %1 item %2").arg(menu->name, item->objectName()));
-        if (!item->isSeparator() && item->qaction->isEnabled())
-            item->qaction->trigger();
+        QList<QMenu *> menus;
+        for (QAction *title : w.findChild<QMenuBar *>(QStringLiteral("MainMenu1"))->actions())
+            menus.append(title->menu());
+        menus.append(w.findChild<QMenu *>(QStringLiteral("PopupMenu1")));
+        QMenu *menu = menus[g_in->ConsumeIntegralInRange<qsizetype>(0, menus.size() - 1)];
+        const QList<QAction *> items = menu->actions();
+        QAction *item = items[g_in->ConsumeIntegralInRange<qsizetype>(0, items.size() - 1)];
+        emit menu->aboutToShow(); // what opening it does before it shows
+        trace(QStringLiteral("menu %1 item %2").arg(menu->objectName(), item->objectName()));
+        if (!item->isSeparator() && item->isEnabled())
+            item->trigger();
     }
 
     void resize()
@@ -522,13 +519,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     setClipboardText(nullptr);
     {
         Tfrm_Main w(folderSteps());
+        TTntMemo &box = *w.findChild<TTntMemo *>(QStringLiteral("mem_Text"));
         checkErrors();
         w.show();
         QApplication::setActiveWindow(&w);
-        w.mem_Text->setFocus();
+        box.setFocus();
         QCoreApplication::processEvents();
 
-        Run run(w);
+        Run run(w, box);
         bool open = true;
         while (open && in.remaining_bytes() > 0)
             open = run.step();
@@ -538,8 +536,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (open)
             w.saveAtSessionEnd();
         QCoreApplication::processEvents();
-        if (!hasTooLongLine(*w.mem_Text))
-            checkSaved(w);
+        if (!hasTooLongLine(box))
+            checkSaved(box);
     }
     g_in = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,7 @@ zorbel_test(test_shortcut SOURCES test_shortcut.cpp LIBS zorbel_platform LABELS 
 zorbel_test(test_fitmaxfont SOURCES test_fitmaxfont.cpp drawnline.h LIBS zorbel_app LABELS widget)
 zorbel_test(test_tfrm_main SOURCES test_tfrm_main.cpp stubopener.h LIBS zorbel_app LABELS widget)
 zorbel_test(test_keyrouter SOURCES test_keyrouter.cpp LIBS zorbel_app LABELS widget)
+zorbel_test(test_editstate SOURCES test_editstate.cpp LIBS zorbel_app LABELS widget)
 zorbel_test(test_apphint SOURCES test_apphint.cpp LIBS zorbel_app LABELS widget)
 zorbel_test(test_sessionend SOURCES test_sessionend.cpp LIBS zorbel_app LABELS widget)
 zorbel_test(test_commandline SOURCES test_commandline.cpp LIBS zorbel_app LABELS widget)

@@ -50,7 +50,7 @@ private slots:
         QTRY_COMPARE(main.hintPanelText(), QStringLiteral("作者にメールを送りつけます"));
         hover(box.OKButton); // no hint of its own, nor has its window
         QTRY_COMPARE(main.hintPanelText(), QString());
-        hover(main.mem_Text); // nothing in the main window has a hint
+        hover(main.findChild<TTntMemo *>(QStringLiteral("mem_Text"))); // nothing in the main window has a hint
         QTRY_COMPARE(main.hintPanelText(), QString());
     }
 

@@ -1,3 +1,4 @@
+#include "app/actionlist.h"
 #include "app/tfrm_main.h"
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
@@ -168,14 +169,21 @@ class TestFitMaxFont : public QObject
 private:
     std::unique_ptr<Tfrm_Main> window;
 
+    // The window's text box and its fitting action, found by their object names.
+    TTntMemo *memText() const { return window->findChild<TTntMemo *>(QStringLiteral("mem_Text")); }
+    bool fitByAction() const
+    {
+        return window->findChild<TAction *>(QStringLiteral("act_MaxFont"))->execute();
+    }
+
     void fit(const QString &text, const QString &face, QSize windowSize)
     {
         window->resize(windowSize);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->mem_Text->setFontRecord(boxFont(face));
-        window->mem_Text->setText(text);
-        QVERIFY(window->act_MaxFont->execute());
+        memText()->setFontRecord(boxFont(face));
+        memText()->setText(text);
+        QVERIFY(fitByAction());
     }
 
     // Fits the line in the window's own size and draws the box as a person sees it.
@@ -184,13 +192,13 @@ private:
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return {};
-        window->mem_Text->setFontRecord(font);
-        window->mem_Text->setText(line);
-        if (!window->act_MaxFont->execute())
+        memText()->setFontRecord(font);
+        memText()->setText(line);
+        if (!fitByAction())
             return {};
-        window->mem_Text->setCursorWidth(0); // the caret is not the line's ink
+        memText()->setCursorWidth(0); // the caret is not the line's ink
         QApplication::processEvents();
-        return window->mem_Text->grab().toImage();
+        return memText()->grab().toImage();
     }
 
 private slots:
@@ -218,40 +226,40 @@ private slots:
         QFETCH(QSize, windowSize);
         fit(text, face, windowSize);
 
-        const QSize box = window->mem_Text->size();
+        const QSize box = memText()->size();
         const QString line = text.section(u'\n', 0, 0);
-        const int size = window->mem_Text->fontRecord().size();
+        const int size = memText()->fontRecord().size();
         QCOMPARE(window->sizePanelText(), QStringLiteral("Size:%1").arg(size));
         QVERIFY2(size > 0, "a line this short fits at some size");
         QVERIFY(fitsAt(face, size, line, box));
         if (size < kLargestFitSize)
             QVERIFY(!fitsAt(face, size + 1, line, box));
-        QCOMPARE(window->mem_Text->fontRecord().name, face); // only the height changed
+        QCOMPARE(memText()->fontRecord().name, face); // only the height changed
     }
 
     void everySizeFits()
     {
         fit(QStringLiteral("i"), kFace, QSize(1200, 800));
         QCOMPARE(window->sizePanelText(), QStringLiteral("Size:200"));
-        QCOMPARE(window->mem_Text->fontRecord().height, -267);
+        QCOMPARE(memText()->fontRecord().height, -267);
     }
 
     void nothingFitsInATinyBox()
     {
         window->setMinimumSize(0, 0);
         fit(QStringLiteral("abc"), kFace, QSize(120, 0));
-        QVERIFY(window->mem_Text->height() <= 12);
+        QVERIFY(memText()->height() <= 12);
         QCOMPARE(window->sizePanelText(), QStringLiteral("Size:0"));
-        QCOMPARE(window->mem_Text->fontRecord().height, 0);
+        QCOMPARE(memText()->fontRecord().height, 0);
     }
 
     void emptyTextChangesNothing()
     {
         window->show();
-        window->mem_Text->setText(QString());
-        const FontRecord before = window->mem_Text->fontRecord();
-        QVERIFY(window->act_MaxFont->execute());
-        QVERIFY(window->mem_Text->fontRecord().sameAs(before));
+        memText()->setText(QString());
+        const FontRecord before = memText()->fontRecord();
+        QVERIFY(fitByAction());
+        QVERIFY(memText()->fontRecord().sameAs(before));
         QCOMPARE(window->sizePanelText(), QString());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -260,14 +268,14 @@ private slots:
     {
         fit(QStringLiteral("abc"), kFace, QSize(400, 200));
         const QString panel = window->sizePanelText();
-        const FontRecord before = window->mem_Text->fontRecord();
-        window->mem_Text->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
+        const FontRecord before = memText()->fontRecord();
+        memText()->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
         QString shown;
         setErrorBoxHandler([&](const QString &text) { shown = text; });
-        QTest::keyClick(window->mem_Text, Qt::Key_Return);
+        QTest::keyClick(memText(), Qt::Key_Return);
         setErrorBoxHandler({});
         QCOMPARE(shown, QStringLiteral("行が長すぎます."));
-        QVERIFY(window->mem_Text->fontRecord().sameAs(before));
+        QVERIFY(memText()->fontRecord().sameAs(before));
         QCOMPARE(window->sizePanelText(), panel);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr); // hourglass gone on the error path
     }
@@ -285,7 +293,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QSize, windowSize);
         fit(text, kFace, windowSize);
-        TTntMemo *box = window->mem_Text;
+        TTntMemo *box = memText();
         box->setCursorWidth(0); // the blinking caret is not the line's ink
         box->moveCursor(QTextCursor::End); // a caret at the end must not scroll the line
         QApplication::processEvents();
@@ -326,7 +334,7 @@ private slots:
         QFETCH(FontRecord, font);
         const QImage box = fittedBox(line, font);
         QVERIFY(!box.isNull());
-        TTntMemo *memo = window->mem_Text;
+        TTntMemo *memo = memText();
         const int advanceBoxFit = searchFit(memo->width(), memo->height(), [&](int n) {
             FontRecord f = font;
             f.setSize(n);
@@ -360,12 +368,12 @@ private slots:
     {
         QFETCH(int, style);
         const QString line = QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F1EF\U0001F1F5");
-        TTntMemo *box = window->mem_Text;
+        TTntMemo *box = memText();
         fit(line, box->fontRecord().name, QSize(600, 260)); // the default face
         FontRecord styledFont = box->fontRecord();
         styledFont.style = style;
         box->setFontRecord(styledFont);
-        QVERIFY(window->act_MaxFont->execute());
+        QVERIFY(fitByAction());
         QVERIFY(box->fontRecord().size() > 20);
         box->setCursorWidth(0);
         QApplication::processEvents();
@@ -429,9 +437,9 @@ private slots:
                      && ink.bottom() < box.height() - 1,
                  qPrintable(described(ink, box.size())));
         // Nothing of the line is cut: the box shows all the ink the line draws on its own.
-        QCOMPARE(ink.size(), inkDrawnAlone(line, window->mem_Text->font()));
+        QCOMPARE(ink.size(), inkDrawnAlone(line, memText()->font()));
         // The measured overhang is the box's own: the line moved by it starts its ink at the inset.
-        const QMargins overhang = TextMeasurer::inkOverhang(window->mem_Text->font(), line);
+        const QMargins overhang = TextMeasurer::inkOverhang(memText()->font(), line);
         if (overhang.left() > 0)
             QCOMPARE(ink.left(), TTntMemo::kInset);
         if (overhang.top() > 0)

@@ -1,5 +1,5 @@
+#include "app/actionlist.h"
 #include "app/menus.h"
-#include "app/statusbar.h"
 #include "app/tfrm_main.h"
 #include "platform/apphint.h"
 #include "platform/errorbox.h"
@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -24,16 +25,27 @@ class TestKeyRouter : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<Tfrm_Main> w;
+    TTntMemo *box = nullptr;
     bool manualOpened = false;
 
-    TMenu *mainMenu(const char *name) const
+    // The window's parts, found by their object names.
+    template <class T>
+    T *part(const QString &name) const
     {
-        for (TMenu *m : w->mainMenus())
-            if (m->name == QLatin1String(name))
-                return m;
-        return nullptr;
+        T *found = w->findChild<T *>(name);
+        if (!found)
+            qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+        return found;
     }
-
+    QMenuBar *menuBar() const { return part<QMenuBar>(u"MainMenu1"_s); }
+    QMenu *findMenu(const QString &name) const { return part<QMenu>(name); }
+    QAction *findItem(const QString &menu, const QString &name) const
+    {
+        QAction *found = findMenu(menu)->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+        if (!found)
+            qFatal("no item %s in menu %s", qPrintable(name), qPrintable(menu));
+        return found;
+    }
 
     // The pointer moves and clicks through the platform, as a person's does, so Qt always
     // knows where it is. Qt 6.8's menus count a move only once the pointer has left the
@@ -62,11 +74,11 @@ private:
             pointAt(open, item ? open->actionGeometry(item).center()
                                : QPoint(open->width() + 20, open->height() / 2));
         } else if (step.startsWith(u"click "_s)) {
-            auto *menu = w->MainMenu1->findChild<QMenu *>(step.mid(6));
-            clickAt(w->MainMenu1, w->MainMenu1->actionGeometry(menu->menuAction()).center());
+            QMenuBar *bar = menuBar();
+            clickAt(bar, bar->actionGeometry(findMenu(step.mid(6))->menuAction()).center());
         } else if (step == u"Menu"_s) {
-            QContextMenuEvent event(QContextMenuEvent::Keyboard, {}, w->mem_Text->mapToGlobal(QPoint()));
-            QApplication::sendEvent(w->mem_Text, &event);
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, {}, box->mapToGlobal(QPoint()));
+            QApplication::sendEvent(box, &event);
         } else if (step == u"Alt"_s) {
             QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
             QTest::keyRelease(window, Qt::Key_Alt);
@@ -99,7 +111,7 @@ private:
             panels.append(w->hintPanelText());
             runRest();
         });
-        QMenu *popup = w->PopupMenu1()->qmenu;
+        QMenu *popup = findMenu(u"PopupMenu1"_s);
         const QMetaObject::Connection opened = connect(popup, &QMenu::aboutToShow, &goOn, qOverload<>(&QTimer::start));
         runRest();
         disconnect(opened);
@@ -110,8 +122,9 @@ private slots:
     void init()
     {
         w = std::make_unique<Tfrm_Main>(StateSteps{});
+        box = part<TTntMemo>(u"mem_Text"_s);
         manualOpened = false;
-        mainMenu("H1")->find(QStringLiteral("R1"))->onClick = [this] { manualOpened = true; };
+        part<TMenuItem>(u"R1"_s)->onClick = [this] { manualOpened = true; };
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QApplication::clipboard()->clear();
@@ -175,19 +188,19 @@ private slots:
         QFETCH(bool, consumed);
         QFETCH(QString, textAfter);
 
-        w->mem_Text->setText(text);
+        box->setText(text);
         if (selectAll)
-            w->mem_Text->selectAll();
+            box->selectAll();
         if (!clipboard.isEmpty())
             QApplication::clipboard()->setText(clipboard);
-        QTest::keyClick(w->mem_Text, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         const RouteResult &r = w->lastRoute();
         QCOMPARE(r.taker, taker);
         QCOMPARE(r.name, name);
         QCOMPARE(r.ran, ran);
         QCOMPARE(r.consumed, consumed);
-        QCOMPARE(w->mem_Text->text(), textAfter);
+        QCOMPARE(box->text(), textAfter);
         if (name == QLatin1String("C1"))
             QCOMPARE(QApplication::clipboard()->text(), ran ? text : QString());
         QCOMPARE(manualOpened, name == QLatin1String("R1"));
@@ -196,74 +209,72 @@ private slots:
     void enterAndCtrlMRefit()
     {
         w->resize(500, 260);
-        w->mem_Text->setText(QStringLiteral("Zorbel"));
-        QTest::keyClick(w->mem_Text, Qt::Key_Return);
+        box->setText(QStringLiteral("Zorbel"));
+        QTest::keyClick(box, Qt::Key_Return);
         const QString fitted = w->sizePanelText();
         QVERIFY(fitted.startsWith(QStringLiteral("Size:")));
         w->resize(300, 200); // resizing never refits
         QCOMPARE(w->sizePanelText(), fitted);
-        QTest::keyClick(w->mem_Text, Qt::Key_M, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_M, Qt::ControlModifier);
         QVERIFY(w->sizePanelText() != fitted);
         QVERIFY(w->sizePanelText().mid(5).toInt() < fitted.mid(5).toInt());
     }
 
     void clearThenEnterKeepsTheOldSize()
     {
-        w->mem_Text->setText(QStringLiteral("abc"));
-        QTest::keyClick(w->mem_Text, Qt::Key_Return);
+        box->setText(QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_Return);
         const QString fitted = w->sizePanelText();
-        const int height = w->mem_Text->fontRecord().height;
-        QTest::keyClick(w->mem_Text, Qt::Key_E, Qt::ControlModifier);
-        QTest::keyClick(w->mem_Text, Qt::Key_Return);
-        QCOMPARE(w->mem_Text->text(), QString());
+        const int height = box->fontRecord().height;
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), QString());
         QCOMPARE(w->sizePanelText(), fitted);
-        QCOMPARE(w->mem_Text->fontRecord().height, height);
+        QCOMPARE(box->fontRecord().height, height);
     }
 
     // Menu items show their action's state as of the last time the menu opened.
     void enablingFollowsMenuOpening()
     {
-        TMenu *edit = mainMenu("E1");
-        QAction *copy = edit->find(QStringLiteral("C2"))->qaction;
-        QAction *selectAll = edit->find(QStringLiteral("A3"))->qaction;
-        edit->qmenu->popup(QPoint(0, 0));
+        QMenu *edit = findMenu(u"E1"_s);
+        QAction *copy = findItem(u"E1"_s, u"C2"_s);
+        QAction *selectAll = findItem(u"E1"_s, u"A3"_s);
+        edit->popup(QPoint(0, 0));
         QVERIFY(!copy->isEnabled());
         QVERIFY(!selectAll->isEnabled());
-        edit->qmenu->hide();
+        edit->hide();
 
-        w->mem_Text->setText(QStringLiteral("abc"));
-        w->mem_Text->selectAll();
+        box->setText(QStringLiteral("abc"));
+        box->selectAll();
         QTest::qWait(20);
         QVERIFY(!copy->isEnabled()); // nothing updates at idle time
-        edit->qmenu->popup(QPoint(0, 0));
+        edit->popup(QPoint(0, 0));
         QVERIFY(copy->isEnabled());
         QVERIFY(selectAll->isEnabled());
-        edit->qmenu->hide();
+        edit->hide();
 
-        TMenu *file = mainMenu("F1");
-        QAction *google = file->find(QStringLiteral("GoogleG1"))->qaction;
-        w->mem_Text->setText(QString());
-        file->qmenu->popup(QPoint(0, 0));
+        QMenu *file = findMenu(u"F1"_s);
+        QAction *google = findItem(u"F1"_s, u"GoogleG1"_s);
+        box->setText(QString());
+        file->popup(QPoint(0, 0));
         QVERIFY(!google->isEnabled());
-        file->qmenu->hide();
+        file->hide();
     }
 
     void menuItemsShowShortcutsAndAccessKeys()
     {
-        QCOMPARE(mainMenu("O1")->find(QStringLiteral("M1"))->qaction->text(),
-                 QStringLiteral("最大フォント(&M)\tCtrl+M"));
-        QCOMPARE(mainMenu("H1")->find(QStringLiteral("R1"))->qaction->text(),
-                 QStringLiteral("取扱説明書(&R)\tF1"));
-        QCOMPARE(mainMenu("F1")->find(QStringLiteral("X1"))->qaction->text(), QStringLiteral("終了(&X)"));
+        QCOMPARE(findItem(u"O1"_s, u"M1"_s)->text(), QStringLiteral("最大フォント(&M)\tCtrl+M"));
+        QCOMPARE(findItem(u"H1"_s, u"R1"_s)->text(), QStringLiteral("取扱説明書(&R)\tF1"));
+        QCOMPARE(findItem(u"F1"_s, u"X1"_s)->text(), QStringLiteral("終了(&X)"));
         // Items shown in order, separators included.
         QStringList popupNames;
-        for (QAction *a : w->PopupMenu1()->qmenu->actions())
+        for (QAction *a : findMenu(u"PopupMenu1"_s)->actions())
             popupNames.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QCOMPARE(popupNames, (QStringList{"M2", "F3", "-", "C1", "P1", "A2", "E3"}));
-        QCOMPARE(w->MainMenu1->actions().size(), 4);
+        QCOMPARE(menuBar()->actions().size(), 4);
         // No Qt shortcut is registered beside the router.
-        for (TMenu *m : w->mainMenus())
-            for (QAction *a : m->qmenu->actions())
+        for (QAction *title : menuBar()->actions())
+            for (QAction *a : title->menu()->actions())
                 QVERIFY(a->shortcut().isEmpty());
     }
 
@@ -282,12 +293,12 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(QString, item);
         QFETCH(QString, hint);
-        TMenu *m = mainMenu(menu.toLatin1().constData());
+        QMenu *m = findMenu(menu);
         ApplicationHint::instance().setText(QStringLiteral("stale"));
-        m->qmenu->popup(QPoint(0, 0));
-        m->qmenu->setActiveAction(m->find(item)->qaction);
+        m->popup(QPoint(0, 0));
+        m->setActiveAction(findItem(menu, item));
         QCOMPARE(w->hintPanelText(), hint);
-        m->qmenu->hide();
+        m->hide();
         QCOMPARE(w->hintPanelText(), QString()); // closing the menu empties the line
     }
 
@@ -329,13 +340,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, steps);
         QFETCH(QStringList, panels);
-        w->mem_Text->setText(text);
+        box->setText(text);
         // The pointer rests on the status line, away from every menu, as a person's rests
         // somewhere Qt has seen it before a menu opens by key.
-        pointAt(w->StatusBar1, w->StatusBar1->rect().center());
+        auto *statusBar = part<QStatusBar>(u"StatusBar1"_s);
+        pointAt(statusBar, statusBar->rect().center());
         ApplicationHint::instance().setText(QString());
         QStringList messages; // the bar's own message would show through the panels
-        connect(w->StatusBar1, &QStatusBar::messageChanged, this, [&](const QString &m) { messages << m; });
+        connect(statusBar, &QStatusBar::messageChanged, this, [&](const QString &m) { messages << m; });
         QCOMPARE(panelsAfter(steps), panels);
         QCOMPARE(messages.filter(QRegularExpression(u"."_s)), QStringList());
     }
@@ -345,9 +357,9 @@ private slots:
     {
         QStringList shown;
         setErrorBoxHandler([&](const QString &text) { shown.append(text); });
-        w->mem_Text->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
-        mainMenu("O1")->find(QStringLiteral("M1"))->qaction->trigger();
-        mainMenu("F1")->find(QStringLiteral("GoogleG1"))->qaction->trigger();
+        box->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
+        findItem(u"O1"_s, u"M1"_s)->trigger();
+        findItem(u"F1"_s, u"GoogleG1"_s)->trigger();
         setErrorBoxHandler({});
         QCOMPARE(shown, (QStringList{QStringLiteral("行が長すぎます."), QStringLiteral("行が長すぎます.")}));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -364,7 +376,7 @@ private slots:
     void contextMenuOpensAt()
     {
         QFETCH(QString, how);
-        QMenu *popup = w->PopupMenu1()->qmenu;
+        QMenu *popup = findMenu(u"PopupMenu1"_s);
         const QPoint click(40, 30);
         QPoint openedAt(-1, -1);
         QTimer closer; // ends with this scope, so it never fires after the test
@@ -375,33 +387,33 @@ private slots:
         });
         closer.start(0);
         if (how == QLatin1String("shift+f10")) {
-            QTest::keyClick(w->mem_Text, Qt::Key_F10, Qt::ShiftModifier);
+            QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
         } else {
             // As the platform delivers them: a right click to the viewport, the menu key to the box.
             const bool mouse = how == QLatin1String("mouse");
-            QWidget *target = mouse ? w->mem_Text->viewport() : static_cast<QWidget *>(w->mem_Text);
+            QWidget *target = mouse ? box->viewport() : static_cast<QWidget *>(box);
             QContextMenuEvent event(mouse ? QContextMenuEvent::Mouse : QContextMenuEvent::Keyboard,
                                     click, target->mapToGlobal(click));
             QApplication::sendEvent(target, &event);
         }
-        const QPoint expected = w->mem_Text->mapToGlobal(how == QLatin1String("mouse") ? click : QPoint(0, 0));
+        const QPoint expected = box->mapToGlobal(how == QLatin1String("mouse") ? click : QPoint(0, 0));
         QCOMPARE(openedAt, expected);
         QCOMPARE(w->lastRoute().consumed, false); // no shortcut took Shift+F10
     }
 
     void contextMenuUpdatesAllItsActions()
     {
-        w->mem_Text->setText(QString());
+        box->setText(QString());
         QTimer::singleShot(0, w.get(), [this] {
-            QMenu *popup = w->PopupMenu1()->qmenu;
+            QMenu *popup = findMenu(u"PopupMenu1"_s);
             QVERIFY(popup->isVisible());
             popup->hide();
         });
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), w->mem_Text->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(w->mem_Text, &event);
-        QVERIFY(!w->EditSelectAll1->enabled());
-        QVERIFY(!w->EditCopy1->enabled());
-        QVERIFY(w->act_MaxFont->enabled());
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &event);
+        QVERIFY(!part<TAction>(u"EditSelectAll1"_s)->enabled());
+        QVERIFY(!part<TAction>(u"EditCopy1"_s)->enabled());
+        QVERIFY(part<TAction>(u"act_MaxFont"_s)->enabled());
     }
 };
 

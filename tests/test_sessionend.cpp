@@ -19,7 +19,7 @@ private:
 
     StateSteps steps()
     {
-        return {{}, {}, [this](Tfrm_Main &) {
+        return {{}, {}, [this](QWidget &, TTntMemo &) {
                     ++saves;
                     if (saveFails)
                         throw Exception(QStringLiteral("cannot save"));
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         end.commitData();
         QCOMPARE(end.exitCode(), 1);
-        QTest::keyClick(w.mem_Text, Qt::Key_A); // the person is back
+        QTest::keyClick(w.findChild<TTntMemo *>(QStringLiteral("mem_Text")), Qt::Key_A); // the person is back
         QTest::qWait(1); // the end of a quit is a queued reset; no quit came
         QVERIFY(!w.close());
         QCOMPARE(saves, 2);

@@ -1,3 +1,4 @@
+#include "app/actionlist.h"
 #include "app/tfrm_main.h"
 #include "persist/memostream.h"
 #include "persist/statefolder.h"
@@ -19,6 +20,17 @@
 #include <QTimer>
 
 namespace {
+// The window's parts, found by their object names.
+TTntMemo *memText(const Tfrm_Main &w)
+{
+    return w.findChild<TTntMemo *>(QStringLiteral("mem_Text"));
+}
+
+TAction *action(const Tfrm_Main &w, const char *name)
+{
+    return w.findChild<TAction *>(QLatin1String(name));
+}
+
 // State steps that record their order, set the box's text and fail on request.
 struct Recorder
 {
@@ -28,17 +40,17 @@ struct Recorder
 
     StateSteps steps()
     {
-        const auto step = [this](const QString &name, std::function<void(Tfrm_Main &)> body = {}) {
-            return [this, name, body](Tfrm_Main &w) {
+        const auto step = [this](const QString &name, std::function<void(TTntMemo &)> body = {}) {
+            return [this, name, body](QWidget &, TTntMemo &box) {
                 calls.append(name);
                 if (body)
-                    body(w);
+                    body(box);
                 if (failIn == name)
                     throw Exception(name + QStringLiteral(" failed"));
             };
         };
         return {step("readPlacement"),
-                step("readTextState", [this](Tfrm_Main &w) { w.mem_Text->setText(storedText); }),
+                step("readTextState", [this](TTntMemo &box) { box.setText(storedText); }),
                 step("writePlacement"), step("writeTextState")};
     }
 };
@@ -115,11 +127,11 @@ private slots:
         Tfrm_Main w{StateSteps{}};
         QCOMPARE(frm_Main, &w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Zorbel"));
-        QCOMPARE(w.mem_Text->fontRecord().name, QStringLiteral("ＭＳ Ｐ明朝"));
-        QCOMPARE(w.mem_Text->fontRecord().height, -80);
-        QCOMPARE(w.mem_Text->fontRecord().charset, SHIFTJIS_CHARSET);
-        QVERIFY(w.TntLabel1->isHidden());
-        QCOMPARE(w.focusWidget(), w.mem_Text);
+        QCOMPARE(memText(w)->fontRecord().name, QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(memText(w)->fontRecord().height, -80);
+        QCOMPARE(memText(w)->fontRecord().charset, SHIFTJIS_CHARSET);
+        QVERIFY(w.findChild<TTntLabel *>(QStringLiteral("TntLabel1"))->isHidden());
+        QCOMPARE(w.focusWidget(), memText(w));
         QCOMPARE(w.sizePanelText(), QString()); // an empty box is not fitted
         QVERIFY(errors.isEmpty());
     }
@@ -144,7 +156,7 @@ private slots:
         QFETCH(QString, text);
         installFaceSubstitutions();
         const Tfrm_Main w{StateSteps{}};
-        const QFont font = textBox ? w.mem_Text->font() : w.font();
+        const QFont font = textBox ? memText(w)->font() : w.font();
         QFont designed(textBox ? QStringLiteral("ＭＳ Ｐ明朝") : QStringLiteral("ＭＳ Ｐゴシック"));
         designed.setPixelSize(font.pixelSize());
         QVERIFY(font.families() != designed.families()); // the stand-ins are installed
@@ -202,10 +214,10 @@ private slots:
         r.storedText = stored;
         Tfrm_Main w(r.steps());
         QCOMPARE(r.calls, (QStringList{"readPlacement", "readTextState"}));
-        QCOMPARE(w.mem_Text->text(), text);
+        QCOMPARE(memText(w)->text(), text);
         QCOMPARE(w.sizePanelText().startsWith(QStringLiteral("Size:")), fitted);
-        QCOMPARE(w.mem_Text->textCursor().position(), 0);
-        QVERIFY(!w.mem_Text->textCursor().hasSelection());
+        QCOMPARE(memText(w)->textCursor().position(), 0);
+        QVERIFY(!memText(w)->textCursor().hasSelection());
         QVERIFY(!w.appDir().isEmpty() && w.appDir().endsWith(u'/'));
         QVERIFY(errors.isEmpty());
     }
@@ -217,11 +229,11 @@ private slots:
         Recorder r;
         r.storedText = QStringLiteral("Wjgpq");
         Tfrm_Main w(r.steps());
-        w.mem_Text->setCursorWidth(0); // the blinking caret is not the box's drawing
+        memText(w)->setCursorWidth(0); // the blinking caret is not the box's drawing
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::processEvents();
-        TTntMemo *box = w.mem_Text;
+        TTntMemo *box = memText(w);
         const QImage drawing = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QPoint at = box->mapTo(&w, QPoint(0, 0));
         const QImage shown = w.screen()
@@ -257,7 +269,7 @@ private slots:
         QCOMPARE(errors, QStringList{failIn + QStringLiteral(" failed.")});
         // The later steps did not run: nothing cut, nothing fitted; the window opens all the same.
         if (failIn == QLatin1String("readTextState"))
-            QCOMPARE(w.mem_Text->text(), QStringLiteral("a\nb"));
+            QCOMPARE(memText(w)->text(), QStringLiteral("a\nb"));
         QCOMPARE(w.sizePanelText(), QString());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -269,7 +281,7 @@ private slots:
         r.storedText = QString(TTntMemo::kMaxLineLength + 1, u'x') + QStringLiteral("\nsecond");
         Tfrm_Main w(r.steps());
         QCOMPARE(errors, QStringList{QStringLiteral("行が長すぎます.")});
-        QCOMPARE(w.mem_Text->lines().size(), 2);
+        QCOMPARE(memText(w)->lines().size(), 2);
         QCOMPARE(w.sizePanelText(), QString());
     }
 
@@ -279,7 +291,7 @@ private slots:
         r.storedText = QString(TTntMemo::kMaxLineLength, u'x') + QStringLiteral("\nsecond");
         Tfrm_Main w(r.steps());
         QVERIFY(errors.isEmpty());
-        QCOMPARE(w.mem_Text->lines().size(), 1);
+        QCOMPARE(memText(w)->lines().size(), 1);
     }
 
     // The search and the fitting take the line the box holds: a no-break space and U+2028
@@ -292,21 +304,21 @@ private slots:
         w.resize(400, 200);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.mem_Text->setText(QStringLiteral("日本\u00A0語の文\u2028日本語の文"));
-        QVERIFY(w.act_Google->execute());
+        memText(w)->setText(QStringLiteral("日本\u00A0語の文\u2028日本語の文"));
+        QVERIFY(action(w, "act_Google")->execute());
         QTRY_COMPARE(stub.calls().size(), 1);
         QVERIFY2(stub.calls()[0].value(0).endsWith(
                      QStringLiteral("%E6%97%A5%E6%9C%AC%C2%A0%E8%AA%9E%E3%81%AE%E6%96%87%E2%80%A8"
                                     "%E6%97%A5%E6%9C%AC%E8%AA%9E%E3%81%AE%E6%96%87")),
                  qPrintable(stub.calls()[0].value(0)));
 
-        QVERIFY(w.act_MaxFont->execute());
+        QVERIFY(action(w, "act_MaxFont")->execute());
         const QString separated = w.sizePanelText();
-        w.mem_Text->setText(QStringLiteral("日本\u00A0語の文\uFFFC日本語の文"));
-        QVERIFY(w.act_MaxFont->execute());
+        memText(w)->setText(QStringLiteral("日本\u00A0語の文\uFFFC日本語の文"));
+        QVERIFY(action(w, "act_MaxFont")->execute());
         QCOMPARE(separated, w.sizePanelText());
-        w.mem_Text->setText(QStringLiteral("日本\u00A0語の文"));
-        QVERIFY(w.act_MaxFont->execute());
+        memText(w)->setText(QStringLiteral("日本\u00A0語の文"));
+        QVERIFY(action(w, "act_MaxFont")->execute());
         QVERIFY2(w.sizePanelText() != separated, "the half line fits at the same size as the whole");
     }
 
@@ -373,7 +385,7 @@ private slots:
         const StateSteps steps = folder.steps();
         Tfrm_Main w(steps);
         QCOMPARE(errors, QStringList{error});
-        QCOMPARE(w.mem_Text->text(), saved); // neither cut nor fitted
+        QCOMPARE(memText(w)->text(), saved); // neither cut nor fitted
         QCOMPARE(contents(folder.dfo), damaged); // nothing moves before the save
 
         w.show();
@@ -383,8 +395,8 @@ private slots:
         QCOMPARE(linesOf(contents(folder.dfo)), savedLines);
 
         // A later save in the same run replaces its own file and leaves the copy.
-        w.mem_Text->setText(QStringLiteral("later"));
-        steps.writeTextState(w);
+        memText(w)->setText(QStringLiteral("later"));
+        steps.writeTextState(w, *memText(w));
         QCOMPARE(linesOf(contents(folder.dfo)), QStringList{"later"});
         QCOMPARE(contents(kept), damaged);
         QCOMPARE(errors.size(), 1);
@@ -406,7 +418,7 @@ private slots:
         QVERIFY2(errors[0].startsWith(u'"' + folder.ini + QStringLiteral("\". "))
                      && errors[0].endsWith(QStringLiteral("は開けません.")),
                  qPrintable(errors[0]));
-        QCOMPARE(w.mem_Text->text(), QString());
+        QCOMPARE(memText(w)->text(), QString());
 
         w.show();
         QVERIFY(w.close());
@@ -425,8 +437,8 @@ private slots:
         writeFile(folder.dfo, stateFile({"fine"}));
         Tfrm_Main w(folder.steps());
         QVERIFY(errors.isEmpty());
-        QCOMPARE(w.mem_Text->text(), QStringLiteral("fine"));
-        w.mem_Text->setText(QStringLiteral("changed"));
+        QCOMPARE(memText(w)->text(), QStringLiteral("fine"));
+        memText(w)->setText(QStringLiteral("changed"));
         w.show();
         QVERIFY(w.close());
         QCOMPARE(linesOf(contents(folder.dfo)), QStringList{"changed"});
@@ -448,10 +460,10 @@ private slots:
         Tfrm_Main w{StateSteps{}};
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.mem_Text->setText(QStringLiteral("abc"));
-        QTest::keyClick(w.mem_Text, Qt::Key_Return);
+        memText(w)->setText(QStringLiteral("abc"));
+        QTest::keyClick(memText(w), Qt::Key_Return);
         const QString panel = w.sizePanelText();
-        const FontRecord before = w.mem_Text->fontRecord();
+        const FontRecord before = memText(w)->fontRecord();
 
         QString openedOn;
         QTimer::singleShot(0, &w, [&] {
@@ -463,13 +475,13 @@ private slots:
             size->setEditText(QStringLiteral("20"));
             accept ? dialog->accept() : dialog->reject();
         });
-        QTest::keyClick(w.mem_Text, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(memText(w), Qt::Key_O, Qt::ControlModifier);
 
         QCOMPARE(openedOn, QString::number(before.size()));
         FontRecord expected = before;
         if (accept)
             expected.setSize(20);
-        QVERIFY(w.mem_Text->fontRecord().sameAs(expected));
+        QVERIFY(memText(w)->fontRecord().sameAs(expected));
         QCOMPARE(w.sizePanelText(), panel);
         QVERIFY(w.fontDialogFont().name == before.name);
     }
