@@ -16,6 +16,7 @@
 #include "persist/textstate.h"
 #include "platform/errorbox.h"
 #include "platform/fontrecord.h"
+#include "platform/textlines.h"
 #include "textbox/tntmemo.h"
 
 #include <QApplication>
@@ -260,7 +261,7 @@ qsizetype lineBreaks(const TTntMemo &memo)
 bool hasTooLongLine(const TTntMemo &memo)
 {
     for (QTextBlock b = memo.document()->begin(); b.isValid(); b = b.next())
-        if (b.length() - 1 > TTntMemo::kMaxLineLength)
+        if (b.length() - 1 > kMaxLineLength)
             return true;
     return false;
 }

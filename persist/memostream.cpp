@@ -6,7 +6,7 @@
 #include "platform/exception.h"
 #include "platform/fileio.h"
 #include "platform/muldiv.h"
-#include "textbox/tntmemo.h"
+#include "platform/textlines.h"
 
 namespace {
 const QString kMemoName = QStringLiteral("mem_Text");
@@ -137,10 +137,8 @@ void writeObject(StreamWriter &out, const MemoState &state, const PropertyInfo &
 
 void checkLineLengths(const QStringList &lines)
 {
-    for (const QString &line : lines) {
-        if (line.size() > TTntMemo::kMaxLineLength)
-            throw Exception(QStringLiteral("行が長すぎます"));
-    }
+    for (const QString &line : lines)
+        checkLineLength(line.size());
 }
 
 // ---- reading
@@ -309,7 +307,7 @@ void readValue(StreamReader &in, MemoState &state, QList<PendingReference> &pend
 
 QStringList splitText(const QString &text)
 {
-    QStringList lines = TTntMemo::normalizeLineBreaks(text).split(u'\n');
+    QStringList lines = normalizeLineBreaks(text).split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;

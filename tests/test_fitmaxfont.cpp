@@ -6,6 +6,7 @@
 #include "textbox/tntmemo.h"
 
 #include "platform/errorbox.h"
+#include "platform/textlines.h"
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -261,7 +262,7 @@ private slots:
         fit(QStringLiteral("abc"), kFace, QSize(400, 200));
         const QString panel = window->sizePanelText();
         const FontRecord before = window->mem_Text->fontRecord();
-        window->mem_Text->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
+        window->mem_Text->setText(QString(kMaxLineLength + 1, u'x'));
         QString shown;
         setErrorBoxHandler([&](const QString &text) { shown = text; });
         QTest::keyClick(window->mem_Text, Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "app/tfrm_main.h"
 #include "platform/apphint.h"
 #include "platform/errorbox.h"
+#include "platform/textlines.h"
 #include "textbox/tntmemo.h"
 
 #include <QApplication>
@@ -345,7 +346,7 @@ private slots:
     {
         QStringList shown;
         setErrorBoxHandler([&](const QString &text) { shown.append(text); });
-        w->mem_Text->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
+        w->mem_Text->setText(QString(kMaxLineLength + 1, u'x'));
         mainMenu("O1")->find(QStringLiteral("M1"))->qaction->trigger();
         mainMenu("F1")->find(QStringLiteral("GoogleG1"))->qaction->trigger();
         setErrorBoxHandler({});

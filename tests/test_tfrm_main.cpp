@@ -3,6 +3,7 @@
 #include "persist/statefolder.h"
 #include "platform/errorbox.h"
 #include "platform/exception.h"
+#include "platform/textlines.h"
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
 #include "stubopener.h"
@@ -266,7 +267,7 @@ private slots:
     void tooLongFirstLineIsNeitherCutNorFitted()
     {
         Recorder r;
-        r.storedText = QString(TTntMemo::kMaxLineLength + 1, u'x') + QStringLiteral("\nsecond");
+        r.storedText = QString(kMaxLineLength + 1, u'x') + QStringLiteral("\nsecond");
         Tfrm_Main w(r.steps());
         QCOMPARE(errors, QStringList{QStringLiteral("行が長すぎます.")});
         QCOMPARE(w.mem_Text->lines().size(), 2);
@@ -276,7 +277,7 @@ private slots:
     void lineOfExactlyTheLimitIsRead()
     {
         Recorder r;
-        r.storedText = QString(TTntMemo::kMaxLineLength, u'x') + QStringLiteral("\nsecond");
+        r.storedText = QString(kMaxLineLength, u'x') + QStringLiteral("\nsecond");
         Tfrm_Main w(r.steps());
         QVERIFY(errors.isEmpty());
         QCOMPARE(w.mem_Text->lines().size(), 1);

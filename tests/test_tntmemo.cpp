@@ -1,4 +1,5 @@
 #include "measure/textmeasurer.h"
+#include "platform/textlines.h"
 #include "textbox/tntmemo.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -225,7 +226,7 @@ private slots:
     void overlongLineIsRefused()
     {
         auto memo = shownMemo();
-        memo->setText(QString(TTntMemo::kMaxLineLength, u'\u2028') + QStringLiteral("x\nshort"));
+        memo->setText(QString(kMaxLineLength, u'\u2028') + QStringLiteral("x\nshort"));
         QCOMPARE(messageOf([&] { memo->lineText(0); }), QStringLiteral("行が長すぎます"));
         QCOMPARE(messageOf([&] { memo->lineAsLaidOut(0); }), QStringLiteral("行が長すぎます"));
         QCOMPARE(memo->lineText(1), QStringLiteral("short"));

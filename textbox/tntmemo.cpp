@@ -1,8 +1,8 @@
 #include "textbox/tntmemo.h"
 
 #include "measure/emojiruns.h"
-#include "platform/exception.h"
 #include "measure/textmeasurer.h"
+#include "platform/textlines.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -84,7 +84,7 @@ QString blockText(const QTextBlock &block)
 // every other character stays in its line.
 void insertExact(QTextCursor &cursor, const QString &text)
 {
-    const QString lines = TTntMemo::normalizeLineBreaks(text);
+    const QString lines = normalizeLineBreaks(text);
     QTextCharFormat plain = cursor.charFormat();
     plain.clearProperty(QTextFormat::ObjectType);
     cursor.beginEditBlock();
@@ -114,7 +114,7 @@ bool insertsAsTyped(const QString &text)
 
 QString withoutLineBreaks(const QString &text)
 {
-    return TTntMemo::normalizeLineBreaks(text).remove(u'\n');
+    return normalizeLineBreaks(text).remove(u'\n');
 }
 
 // Qt takes each character from the first face that holds it, so a text face that holds some
@@ -262,13 +262,6 @@ QString TTntMemo::textBetween(int start, int end) const
     return parts.join(u'\n');
 }
 
-QString TTntMemo::normalizeLineBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
 void TTntMemo::setText(const QString &text)
 {
     setPlainText(QString()); // a new text starts a new undo history, with the caret at the start
@@ -284,8 +277,8 @@ void TTntMemo::setText(const QString &text)
 QTextBlock TTntMemo::checkedBlock(int index) const
 {
     const QTextBlock block = document()->findBlockByNumber(index);
-    if (block.isValid() && block.length() - 1 > kMaxLineLength)
-        throw Exception(QStringLiteral("行が長すぎます"));
+    if (block.isValid())
+        checkLineLength(block.length() - 1);
     return block;
 }
 

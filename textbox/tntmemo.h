@@ -38,7 +38,6 @@ public:
     // The inset kept on each side of the text, frame and document margin together:
     // twice it is the fitting's margin, so a line that fits shows whole.
     static constexpr int kInset = 3;
-    static constexpr int kMaxLineLength = 65535;
 
     explicit TTntMemo(QWidget *parent = nullptr);
 
@@ -49,7 +48,8 @@ public:
     QString text() const;
     void setText(const QString &text);
 
-    // Line `index` of the text; throws "行が長すぎます" for a line over 65,535 code units.
+    // Line `index` of the text; throws "行が長すぎます" for a line over kMaxLineLength
+    // (platform/textlines.h).
     QString lineText(int index) const;
     // Line `index` as the box lays it out, for measuring: a character the box draws as
     // nothing stands as U+FFFC, which QTextLayout lays out as the box does. Same length
@@ -68,9 +68,6 @@ public:
     void setShortcutHandler(std::function<bool(QKeyEvent *)> handler);
     // Opens the box's context menu at a global position.
     void setContextMenuHandler(std::function<void(const QPoint &globalPos)> handler);
-
-    // CR LF and CR become LF.
-    static QString normalizeLineBreaks(QString text);
 
     // How far the first line is drawn right and down of its place without ink outside its
     // box of advances and line height: by its ink's overhang to the left and above.
