@@ -1,6 +1,6 @@
 // Writing and reading a text state of 10,000 lines, about 1 MB of mixed Japanese and ASCII
 // text: in memory, and through the file beside the executable. Goal: each under 20 ms.
-#include "persist/memostream.h"
+#include "persist/formats/memostream.h"
 #include "platform/fileio.h"
 
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 // best fit the code page holds.
 // Through the text state reader, an 8-bit text property gets exactly that converted text,
 // and a face name comes back whole, as it was written: it is the font shown after a restart.
-#include "persist/componentstream.h"
-#include "persist/memostream.h"
+#include "persist/formats/componentstream.h"
+#include "persist/formats/memostream.h"
 #include "platform/codepage.h"
 
 #include <cstdint>

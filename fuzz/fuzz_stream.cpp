@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the text state reader. Every input must end in a state or one
 // of the reader's errors; a state that was read must then survive being written and read
 // back: its lines exactly, and byte for byte once the 8-bit values have settled.
-#include "persist/memostream.h"
+#include "persist/formats/memostream.h"
 #include "platform/exception.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "persist/placement.h"
 
-#include "persist/tmeminifile.h"
+#include "persist/formats/tmeminifile.h"
 #include "persist/withinreach.h"
 
 #include <QRect>

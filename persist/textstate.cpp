@@ -1,6 +1,6 @@
 #include "persist/textstate.h"
 
-#include "persist/memostream.h"
+#include "persist/formats/memostream.h"
 #include "platform/exception.h"
 #include "platform/fileio.h"
 #include "textbox/tntmemo.h"

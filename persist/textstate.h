@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persist/memostate.h"
+#include "persist/formats/memostate.h"
 #include "platform/fontrecord.h"
 
 #include <QString>

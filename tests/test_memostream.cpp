@@ -1,5 +1,5 @@
-#include "persist/componentstream.h"
-#include "persist/memostream.h"
+#include "persist/formats/componentstream.h"
+#include "persist/formats/memostream.h"
 #include "platform/exception.h"
 
 #include <QtTest>

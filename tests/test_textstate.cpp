@@ -1,4 +1,4 @@
-#include "persist/componentstream.h"
+#include "persist/formats/componentstream.h"
 #include "persist/textstate.h"
 #include "platform/exception.h"
 #include "textbox/tntmemo.h"

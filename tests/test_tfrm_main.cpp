@@ -1,5 +1,5 @@
 #include "app/tfrm_main.h"
-#include "persist/memostream.h"
+#include "persist/formats/memostream.h"
 #include "persist/statefolder.h"
 #include "platform/errorbox.h"
 #include "platform/exception.h"

@@ -2,7 +2,7 @@
 //   dfotool dump FILE           prints height=, name=, charset=, color=, then one line= per line
 //   dfotool make FILE [--face NAME] LINE...
 //                               writes the designed text box holding these lines
-#include "persist/memostream.h"
+#include "persist/formats/memostream.h"
 #include "platform/exception.h"
 
 #include <QCoreApplication>

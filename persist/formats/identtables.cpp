@@ -1,4 +1,4 @@
-#include "persist/identtables.h"
+#include "persist/formats/identtables.h"
 
 #include <array>
 

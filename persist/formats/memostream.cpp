@@ -1,7 +1,7 @@
-#include "persist/memostream.h"
+#include "persist/formats/memostream.h"
 
-#include "persist/componentstream.h"
-#include "persist/identtables.h"
+#include "persist/formats/componentstream.h"
+#include "persist/formats/identtables.h"
 #include "platform/colortable.h"
 #include "platform/exception.h"
 #include "platform/fileio.h"

@@ -1,4 +1,4 @@
-#include "persist/memostate.h"
+#include "persist/formats/memostate.h"
 
 #include <array>
 
