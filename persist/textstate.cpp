@@ -1,6 +1,6 @@
 #include "persist/textstate.h"
 
-#include "persist/formats/memostream.h"
+#include "persist/formats/textboxentry.h"
 #include "platform/exception.h"
 #include "platform/fileio.h"
 #include "textbox/tntmemo.h"
@@ -42,9 +42,9 @@ TextState::TextState(const FontRecord &parentFont)
 {
 }
 
-MemoState TextState::stateOf(const TTntMemo &memo) const
+TextBoxProperties TextState::stateOf(const TTntMemo &memo) const
 {
-    MemoState state = m_state;
+    TextBoxProperties state = m_state;
     state.setBounds(boundsOf(memo));
     state.setFont(memo.fontRecord());
     state.lines = memo.lines();
@@ -53,7 +53,7 @@ MemoState TextState::stateOf(const TTntMemo &memo) const
 
 // The window's layout, not the stored bounds, decides where the box stands, so only the
 // font and the lines reach it.
-void TextState::apply(TTntMemo &memo, const MemoState &state) const
+void TextState::apply(TTntMemo &memo, const TextBoxProperties &state) const
 {
     FontRecord font = state.font();
     if (state.flag(Prop::ParentFont))
@@ -69,10 +69,10 @@ void TextState::read(TTntMemo &memo, const QString &path, const ComponentResolve
     if (!QFileInfo::exists(path))
         return;
     const QByteArray bytes = readWholeFile(path);
-    MemoState state = stateOf(memo);
+    TextBoxProperties state = stateOf(memo);
     QList<PendingReference> pending;
     try {
-        readMemoState(bytes, state, pending);
+        readTextBoxEntry(bytes, state, pending);
     } catch (const Exception &) {
         // What was read stays applied; the waiting references are dropped.
         apply(memo, state);
@@ -86,7 +86,7 @@ void TextState::read(TTntMemo &memo, const QString &path, const ComponentResolve
 
 void TextState::write(const TTntMemo &memo, const QString &path) const
 {
-    writeWholeFile(path, writeMemoState(stateOf(memo)));
+    writeWholeFile(path, writeTextBoxEntry(stateOf(memo)));
 }
 
 ComponentLookup TextState::findTopLevelComponent(const QString &window, const QString &component)

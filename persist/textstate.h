@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persist/formats/memostate.h"
+#include "persist/formats/textboxproperties.h"
 #include "platform/fontrecord.h"
 
 #include <QString>
@@ -25,16 +25,16 @@ public:
     // Replaces the file atomically; a failed save leaves the previous file as it was.
     void write(const TTntMemo &memo, const QString &path) const;
 
-    const MemoState &state() const { return m_state; }
+    const TextBoxProperties &state() const { return m_state; }
 
     // Looks "Window.Component" up among the application's top-level widgets by their
     // object names, compared without case.
     static ComponentLookup findTopLevelComponent(const QString &window, const QString &component);
 
 private:
-    MemoState stateOf(const TTntMemo &memo) const;
-    void apply(TTntMemo &memo, const MemoState &state) const;
+    TextBoxProperties stateOf(const TTntMemo &memo) const;
+    void apply(TTntMemo &memo, const TextBoxProperties &state) const;
 
-    MemoState m_state = MemoState::designed();
+    TextBoxProperties m_state = TextBoxProperties::designed();
     FontRecord m_parentFont;
 };

@@ -1,5 +1,5 @@
 #include "app/tfrm_main.h"
-#include "persist/formats/memostream.h"
+#include "persist/formats/textboxentry.h"
 #include "persist/statefolder.h"
 #include "platform/errorbox.h"
 #include "platform/exception.h"
@@ -60,17 +60,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // A text state file holding these lines.
 QByteArray stateFile(const QStringList &lines)
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.lines = lines;
-    return writeMemoState(state);
+    return writeTextBoxEntry(state);
 }
 
 QStringList linesOf(const QByteArray &file)
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     QList<PendingReference> pending;
     try {
-        readMemoState(file, state, pending);
+        readTextBoxEntry(file, state, pending);
     } catch (const Exception &e) {
         return {QStringLiteral("unreadable: ") + e.message()};
     }
