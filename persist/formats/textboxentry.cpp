@@ -395,6 +395,7 @@ void readPropertyValue(StreamReader &in, TextBoxProperties &state, QList<Pending
         throw Exception(unknownPropertyText(name));
 }
 
+// The class library's own words, the space before the colon included.
 QString wrapped(const QString &path, const QString &message)
 {
     return QStringLiteral("%1.%2 の読み込み中のエラー : %3").arg(kMemoName, path, message);

@@ -23,6 +23,7 @@ constexpr const char *kDragKind[] = {"dkDrag", "dkDock"};
 constexpr const char *kDragMode[] = {"dmManual", "dmAutomatic"};
 constexpr const char *kPitch[] = {"fpDefault", "fpVariable", "fpFixed"};
 constexpr const char *kFontStyle[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+// "Hanguel" is the class library's own spelling, which files carry.
 constexpr const char *kImeMode[] = {"imDisable", "imClose", "imOpen", "imDontCare",
                                     "imSAlpha", "imAlpha", "imHira", "imSKata", "imKata",
                                     "imChinese", "imSHanguel", "imHanguel"};
