@@ -11,7 +11,7 @@
 #include <QWidget>
 
 namespace {
-// The text that gives the box exactly these lines, a last empty one included.
+// The text that gives the text box exactly these lines, a last empty one included.
 QString textOfLines(const QStringList &lines)
 {
     QString text = lines.join(u'\n');
@@ -20,8 +20,8 @@ QString textOfLines(const QStringList &lines)
     return text;
 }
 
-// The box's bounds as the class library counts them: within the window's client area, of
-// which the menu bar is no part.
+// The text box's bounds as the class library counts them: within the window's client area,
+// of which the menu bar is no part.
 QRect boundsOf(const TTntMemo &memo)
 {
     QRect bounds = memo.geometry();
@@ -51,8 +51,8 @@ TextBoxProperties TextState::stateOf(const TTntMemo &memo) const
     return state;
 }
 
-// The window's layout, not the stored bounds, decides where the box stands, so only the
-// font and the lines reach it.
+// The window's layout, not the stored bounds, decides where the text box stands, so only
+// the font and the lines reach it.
 void TextState::apply(TTntMemo &memo, const TextBoxProperties &state) const
 {
     FontRecord font = state.font();

@@ -8,16 +8,17 @@
 class TTntMemo;
 
 // The text state file: the text box's published state, read at start-up and written at
-// every close. The box holds its bounds, font and lines; this object holds the rest, so
-// that a value a file set travels back into the next file.
+// every close. The text box holds its bounds, font and lines; this object holds the rest,
+// so that a value a file set travels back into the next file.
 class TextState
 {
 public:
-    // `parentFont` is the main window's font, which the box takes while ParentFont is True.
+    // `parentFont` is the main window's font, which the text box takes while ParentFont
+    // is True.
     explicit TextState(const FontRecord &parentFont);
 
-    // Reads the file into the box; a missing file does nothing. On a failure part-way,
-    // what was read before it is applied to the box, and then the error is thrown.
+    // Reads the file into the text box; a missing file does nothing. On a failure part-way,
+    // what was read before it is applied to the text box, and then the error is thrown.
     // Component references are resolved with `resolve` once the whole entry has been read.
     void read(TTntMemo &memo, const QString &path,
               const ComponentResolver &resolve = findTopLevelComponent);

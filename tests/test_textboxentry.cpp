@@ -130,11 +130,11 @@ void TestTextBoxEntry::linesEncoding()
     QCOMPARE(back.lines, value.isEmpty() ? QStringList{"before"} : lines);
 }
 
-// Whole files of the example's box holding one line beyond U+FFFF, as the Windows program
-// writes them: tag 20 in its UTF-8, a sequence per UTF-16 code unit, where that is shorter
-// than UTF-16, else tag 18. Each is written byte for byte and read back; the other bytes
-// that read to the same line (four-byte UTF-8, as this program wrote it before) are written
-// back in the platform's form.
+// Whole files of the example's text box holding one line beyond U+FFFF, as the Windows
+// program writes them: tag 20 in its UTF-8, a sequence per UTF-16 code unit, where that is
+// shorter than UTF-16, else tag 18. Each is written byte for byte and read back; the other
+// bytes that read to the same line (four-byte UTF-8, as this program wrote it before) are
+// written back in the platform's form.
 void TestTextBoxEntry::platformUtf8Files_data()
 {
     QTest::addColumn<QString>("line");
@@ -235,8 +235,8 @@ void TestTextBoxEntry::entryEncoding()
         QVERIFY2(bytes.contains(entry(name, value)), bytes.toHex(' ').constData());
 }
 
-// A value other than its default, for every property a file can carry; read back into a
-// box of class defaults, each must come back as it was.
+// A value other than its default, for every property a file can carry; read back into
+// properties at the class's defaults, each must come back as it was.
 void TestTextBoxEntry::everyPropertyTravelsBack()
 {
     TextBoxProperties state = TextBoxProperties::designed();
@@ -423,7 +423,7 @@ void TestTextBoxEntry::damagedFiles_data()
         << wrapped("Font.Style", invalidValue) << kept << -80;
     QTest::newRow("colour name unknown")
         << stream(entry("Color", hex("0706") + "clPink")) << wrapped("Color", invalidValue) << kept << -80;
-    QTest::newRow("a handler the box does not have")
+    QTest::newRow("a handler the text box does not have")
         << stream(entry("OnClick", hex("0707") + "Clicked")) << wrapped("OnClick", invalidValue) << kept << -80;
     QTest::newRow("path through a non-object")
         << stream(entry("Left.Value", hex("0201")))

@@ -82,9 +82,9 @@ struct PropertyValue
     bool operator==(const PropertyValue &) const = default;
 };
 
-// Everything the text state file can hold about the text box. The box itself acts on the
-// bounds, the font and the lines; the rest is kept so that a value a file set is written
-// back.
+// Everything the text state file can hold about the text box: its published properties'
+// values and its lines. The text box itself acts on the bounds, the font and the lines; the
+// rest is kept so that a value a file set is written back.
 struct TextBoxProperties
 {
     std::array<PropertyValue, kPropertyCount> values;
