@@ -3,11 +3,11 @@
 // (the font dialog, the About box, menus, message boxes) are driven by the same bytes and
 // always closed, so every input runs to its end. Properties:
 //   - nothing crashes;
-//   - no typed key or input-method text adds a line break to the box (a paste may, and an
-//     undo or redo may bring back a text the box held before);
+//   - no typed key or input-method text adds a line break to the text box (a paste may,
+//     and an undo or redo may bring back a text the text box held before);
 //   - only a line too long to keep is ever reported as an error;
 //   - once the window has saved (at its close, or at session end when the input runs out),
-//     reading the saved files gives back the box's lines and font.
+//     reading the saved files gives back the text box's lines and font.
 // The same bytes always give the same run: a fresh window and a fresh folder for each input.
 #include "app/menus.h"
 #include "app/tfrm_main.h"
@@ -235,9 +235,9 @@ private:
     }
 };
 
-// ---- the box as it holds its text
+// ---- the text box as it holds its text
 
-// The box's lines as its document holds them, no character translated; a last empty line
+// The text box's lines as its document holds them, no character translated; a last empty line
 // is not counted, as the state file does not count it.
 QStringList rawLines(const TTntMemo &memo)
 {
@@ -249,7 +249,7 @@ QStringList rawLines(const TTntMemo &memo)
     return lines;
 }
 
-// Line breaks as the box shows them: between blocks, and a line separator inside one.
+// Line breaks as the text box shows them: between blocks, and a line separator inside one.
 qsizetype lineBreaks(const TTntMemo &memo)
 {
     qsizetype breaks = memo.document()->blockCount() - 1;
@@ -305,7 +305,8 @@ StateSteps folderSteps()
     };
 }
 
-// What was saved reads back as the box's lines and font, into a fresh box as at start-up.
+// What was saved reads back as the text box's lines and font, into a fresh text box as at
+// start-up.
 void checkSaved(const Tfrm_Main &w)
 {
     TTntMemo back;
@@ -396,7 +397,7 @@ public:
         watchClipboard();
 
         const QStringList lines = rawLines(*w.mem_Text);
-        trace(QStringLiteral("  box: \"%1\"").arg(escaped(lines.join(u'|'))));
+        trace(QStringLiteral("  text box: \"%1\"").arg(escaped(lines.join(u'|'))));
         if (typed && !g_pasted && lineBreaks(*w.mem_Text) > breaksBefore)
             check(history && seen.contains(lines), "a typed key added a line break");
         seen.insert(lines);
@@ -407,7 +408,8 @@ public:
 
 private:
     Tfrm_Main &w;
-    QSet<QStringList> seen; // every text the box has held, which undo and redo may bring back
+    // Every text the text box has held, which undo and redo may bring back.
+    QSet<QStringList> seen;
 
     // Returns whether the key is an undo or a redo.
     bool key()

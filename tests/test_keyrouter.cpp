@@ -119,7 +119,8 @@ private slots:
     }
     void cleanup() { w.reset(); }
 
-    // Key and box state in; who took the key, whether it ran, and what the box holds out.
+    // Key and text box state in; who took the key, whether it ran, and what the text box
+    // holds out.
     void route_data()
     {
         QTest::addColumn<QString>("text");
@@ -136,7 +137,7 @@ private slots:
         const int none = 0, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
         const auto popup = RouteResult::PopupMenu, main = RouteResult::MainMenu,
                    actions = RouteResult::Actions, box = RouteResult::None;
-        QTest::newRow("Enter in an empty box fits, inserts nothing")
+        QTest::newRow("Enter in an empty text box fits, inserts nothing")
             << "" << false << "" << int(Qt::Key_Return) << none << actions << "act_MaxFont" << true << true << "";
         QTest::newRow("keypad Enter too")
             << "ab" << false << "" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << actions << "act_MaxFont" << true << true << "ab";
@@ -150,7 +151,7 @@ private slots:
             << "ab" << false << "" << int(Qt::Key_C) << ctrl << popup << "C1" << false << true << "ab";
         QTest::newRow("Ctrl+C with a selection copies")
             << "ab" << true << "" << int(Qt::Key_C) << ctrl << popup << "C1" << true << true << "ab";
-        QTest::newRow("Ctrl+A in an empty box: consumed")
+        QTest::newRow("Ctrl+A in an empty text box: consumed")
             << "" << false << "" << int(Qt::Key_A) << ctrl << popup << "A2" << false << true << "";
         QTest::newRow("Ctrl+V with an empty clipboard: consumed")
             << "ab" << false << "" << int(Qt::Key_V) << ctrl << popup << "P1" << false << true << "ab";
@@ -160,7 +161,7 @@ private slots:
             << "ab" << false << "" << int(Qt::Key_E) << ctrl << popup << "E3" << true << true << "";
         QTest::newRow("F1 taken by the main menu")
             << "ab" << false << "" << int(Qt::Key_F1) << none << main << "R1" << true << true << "ab";
-        QTest::newRow("a plain letter reaches the box")
+        QTest::newRow("a plain letter reaches the text box")
             << "ab" << false << "" << int(Qt::Key_Z) << none << box << "" << false << false << "zab";
     }
     void route()
@@ -354,7 +355,7 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
-    // The mouse opens the context menu at the pointer; the keyboard at the box's corner.
+    // The mouse opens the context menu at the pointer; the keyboard at the text box's corner.
     void contextMenuOpensAt_data()
     {
         QTest::addColumn<QString>("how");
@@ -378,7 +379,8 @@ private slots:
         if (how == QLatin1String("shift+f10")) {
             QTest::keyClick(w->mem_Text, Qt::Key_F10, Qt::ShiftModifier);
         } else {
-            // As the platform delivers them: a right click to the viewport, the menu key to the box.
+            // As the platform delivers them: a right click to the viewport, the menu key to
+            // the text box.
             const bool mouse = how == QLatin1String("mouse");
             QWidget *target = mouse ? w->mem_Text->viewport() : static_cast<QWidget *>(w->mem_Text);
             QContextMenuEvent event(mouse ? QContextMenuEvent::Mouse : QContextMenuEvent::Keyboard,

@@ -20,7 +20,7 @@
 #include <QTimer>
 
 namespace {
-// State steps that record their order, set the box's text and fail on request.
+// State steps that record their order, set the text box's text and fail on request.
 struct Recorder
 {
     QStringList calls;
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(w.mem_Text->fontRecord().charset, SHIFTJIS_CHARSET);
         QVERIFY(w.TntLabel1->isHidden());
         QCOMPARE(w.focusWidget(), w.mem_Text);
-        QCOMPARE(w.sizePanelText(), QString()); // an empty box is not fitted
+        QCOMPARE(w.sizePanelText(), QString()); // an empty text box is not fitted
         QVERIFY(errors.isEmpty());
     }
 
@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<bool>("fitted");
         QTest::newRow("several lines keep the first") << "first\nsecond\nthird" << "first" << true;
         QTest::newRow("one line unchanged") << "one line" << "one line" << true;
-        QTest::newRow("empty first line empties the box") << "\nlater" << "" << false;
+        QTest::newRow("empty first line empties the text box") << "\nlater" << "" << false;
         QTest::newRow("empty stays empty") << "" << "" << false;
     }
     void createCutsFitsAndPutsCaretAtStart()
@@ -211,14 +211,14 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
-    // The box is double-buffered: what the screen shows of it is the box's whole drawing,
-    // composed off screen, the fitted line included.
+    // The text box is double-buffered: what the screen shows of it is the text box's whole
+    // drawing, composed off screen, the fitted line included.
     void screenShowsTheWholeBox()
     {
         Recorder r;
         r.storedText = QStringLiteral("Wjgpq");
         Tfrm_Main w(r.steps());
-        w.mem_Text->setCursorWidth(0); // the blinking caret is not the box's drawing
+        w.mem_Text->setCursorWidth(0); // the blinking caret is not the text box's drawing
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::processEvents();
@@ -230,7 +230,7 @@ private slots:
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), drawing.size());
-        QVERIFY2(shown == drawing, "the screen shows other pixels than the box draws");
+        QVERIFY2(shown == drawing, "the screen shows other pixels than the text box draws");
         int ink = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
@@ -283,9 +283,9 @@ private slots:
         QCOMPARE(w.mem_Text->lines().size(), 1);
     }
 
-    // The search and the fitting take the line the box holds: a no-break space and U+2028
-    // are searched as themselves, and U+2028 is measured as the box draws it, as nothing,
-    // like a plain U+FFFC, not as the end of the line.
+    // The search and the fitting take the line the text box holds: a no-break space and
+    // U+2028 are searched as themselves, and U+2028 is measured as the text box draws it, as
+    // nothing, like a plain U+FFFC, not as the end of the line.
     void searchAndFitTakeTheLineAsHeld()
     {
         StubOpener stub;
@@ -393,7 +393,7 @@ private slots:
 
     // A placement file that cannot be read (here a directory) fails start-up before the text
     // state is read: both are kept aside whole, so the close neither fails for ever on the
-    // directory nor writes the empty box over the text that was never read.
+    // directory nor writes the empty text box over the text that was never read.
     void unreadablePlacementKeepsBothFiles()
     {
         StateFolder folder;
@@ -435,8 +435,8 @@ private slots:
                  (QStringList{"zorbel.dfo", "zorbel.ini"}));
     }
 
-    // Ctrl+O opens the dialog on the box's font; OK gives the box the chosen font without a
-    // refit or a new size in the panel; Cancel changes nothing.
+    // Ctrl+O opens the dialog on the text box's font; OK gives the text box the chosen font
+    // without a refit or a new size in the panel; Cancel changes nothing.
     void fontDialogAcceptAndCancel_data()
     {
         QTest::addColumn<bool>("accept");
