@@ -1,6 +1,6 @@
 // Loading a placement file of 1,000 sections, as a file grown by other programs could be,
 // and reading the window's five values from it. Goal: well under 20 ms.
-#include "persist/tmeminifile.h"
+#include "persist/formats/tmeminifile.h"
 #include "platform/fileio.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Writing and reading a text state of 10,000 lines, about 1 MB of mixed Japanese and ASCII
 // text: in memory, and through the file beside the executable. Goal: each under 20 ms.
-#include "persist/memostream.h"
+#include "persist/formats/textboxentry.h"
 #include "platform/fileio.h"
 
 #include <QTemporaryDir>
@@ -32,27 +32,27 @@ QStringList tenThousandLines()
     return lines;
 }
 
-MemoState bigState()
+TextBoxProperties bigState()
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.lines = tenThousandLines();
     return state;
 }
 
 void readInto(const QByteArray &bytes)
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     QList<PendingReference> pending;
-    readMemoState(bytes, state, pending);
+    readTextBoxEntry(bytes, state, pending);
     benchmark::DoNotOptimize(state.lines.size());
 }
 
 void writeStream(benchmark::State &state)
 {
-    const MemoState memo = bigState();
+    const TextBoxProperties memo = bigState();
     qsizetype size = 0;
     for (auto _ : state) {
-        const QByteArray bytes = writeMemoState(memo);
+        const QByteArray bytes = writeTextBoxEntry(memo);
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.constData());
     }
@@ -63,7 +63,7 @@ BENCHMARK(writeStream)->Unit(benchmark::kMillisecond);
 
 void readStream(benchmark::State &state)
 {
-    const QByteArray bytes = writeMemoState(bigState());
+    const QByteArray bytes = writeTextBoxEntry(bigState());
     for (auto _ : state)
         readInto(bytes);
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -74,9 +74,9 @@ void saveFile(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zorbel.dfo"));
-    const MemoState memo = bigState();
+    const TextBoxProperties memo = bigState();
     for (auto _ : state)
-        writeWholeFile(path, writeMemoState(memo));
+        writeWholeFile(path, writeTextBoxEntry(memo));
 }
 BENCHMARK(saveFile)->Unit(benchmark::kMillisecond);
 
@@ -84,7 +84,7 @@ void loadFile(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zorbel.dfo"));
-    writeWholeFile(path, writeMemoState(bigState()));
+    writeWholeFile(path, writeTextBoxEntry(bigState()));
     for (auto _ : state)
         readInto(readWholeFile(path));
 }

@@ -1,1 +1,1 @@
-zorbel_fuzzer(fuzz_codepage SOURCES fuzz_codepage.cpp LIBS zorbel_persist)
+zorbel_fuzzer(fuzz_codepage SOURCES fuzz_codepage.cpp LIBS zorbel_persist_formats)

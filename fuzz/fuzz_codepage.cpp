@@ -4,8 +4,8 @@
 // best fit the code page holds.
 // Through the text state reader, an 8-bit text property gets exactly that converted text,
 // and a face name comes back whole, as it was written: it is the font shown after a restart.
-#include "persist/componentstream.h"
-#include "persist/memostream.h"
+#include "persist/formats/componentstream.h"
+#include "persist/formats/textboxentry.h"
 #include "platform/codepage.h"
 
 #include <cstdint>
@@ -77,9 +77,9 @@ void checkStreamProperties(const QString &text)
     const QByteArray stream = "TPF0" + shortString("TTntMemo") + shortString("mem_Text")
         + shortString("Font.Name") + wideString(text) + shortString("HelpKeyword")
         + wideString(text) + QByteArray(2, '\0');
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     QList<PendingReference> pending;
-    readMemoState(stream, state, pending); // well formed: any throw ends the run
+    readTextBoxEntry(stream, state, pending); // well formed: any throw ends the run
 
     const QString converted = decode8Bit(encode8Bit(text));
     check(state.text(Prop::HelpKeyword) == converted, "an 8-bit property is not the converted text");

@@ -1,6 +1,6 @@
 // Any bytes load, read and write back without a crash, and what is written loads back to
 // the same text: a close never changes a file it has already written.
-#include "persist/tmeminifile.h"
+#include "persist/formats/tmeminifile.h"
 
 #include <cstdint>
 #include <cstdlib>

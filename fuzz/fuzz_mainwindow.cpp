@@ -3,11 +3,11 @@
 // (the font dialog, the About box, menus, message boxes) are driven by the same bytes and
 // always closed, so every input runs to its end. Properties:
 //   - nothing crashes;
-//   - no typed key or input-method text adds a line break to the box (a paste may, and an
-//     undo or redo may bring back a text the box held before);
+//   - no typed key or input-method text adds a line break to the text box (a paste may,
+//     and an undo or redo may bring back a text the text box held before);
 //   - only a line too long to keep is ever reported as an error;
 //   - once the window has saved (at its close, or at session end when the input runs out),
-//     reading the saved files gives back the box's lines and font.
+//     reading the saved files gives back the text box's lines and font.
 // The same bytes always give the same run: a fresh window and a fresh folder for each input.
 #include "app/tfrm_main.h"
 #include "links/manual.h"
@@ -16,6 +16,7 @@
 #include "platform/designedfonts.h"
 #include "platform/errorbox.h"
 #include "platform/fontrecord.h"
+#include "platform/textlines.h"
 #include "textbox/tntmemo.h"
 
 #include <QApplication>
@@ -235,9 +236,9 @@ private:
     }
 };
 
-// ---- the box as it holds its text
+// ---- the text box as it holds its text
 
-// The box's lines as its document holds them, no character translated; a last empty line
+// The text box's lines as its document holds them, no character translated; a last empty line
 // is not counted, as the state file does not count it.
 QStringList rawLines(const TTntMemo &memo)
 {
@@ -249,7 +250,7 @@ QStringList rawLines(const TTntMemo &memo)
     return lines;
 }
 
-// Line breaks as the box shows them: between blocks, and a line separator inside one.
+// Line breaks as the text box shows them: between blocks, and a line separator inside one.
 qsizetype lineBreaks(const TTntMemo &memo)
 {
     qsizetype breaks = memo.document()->blockCount() - 1;
@@ -261,7 +262,7 @@ qsizetype lineBreaks(const TTntMemo &memo)
 bool hasTooLongLine(const TTntMemo &memo)
 {
     for (QTextBlock b = memo.document()->begin(); b.isValid(); b = b.next())
-        if (b.length() - 1 > TTntMemo::kMaxLineLength)
+        if (b.length() - 1 > kMaxLineLength)
             return true;
     return false;
 }
@@ -297,7 +298,8 @@ StateSteps folderSteps()
     };
 }
 
-// What was saved reads back as the box's lines and font, into a fresh box as at start-up.
+// What was saved reads back as the text box's lines and font, into a fresh text box as at
+// start-up.
 void checkSaved(const TTntMemo &box)
 {
     TTntMemo back;
@@ -388,7 +390,7 @@ public:
         watchClipboard();
 
         const QStringList lines = rawLines(box);
-        trace(QStringLiteral("  box: \"%1\"").arg(escaped(lines.join(u'|'))));
+        trace(QStringLiteral("  text box: \"%1\"").arg(escaped(lines.join(u'|'))));
         if (typed && !g_pasted && lineBreaks(box) > breaksBefore)
             check(history && seen.contains(lines), "a typed key added a line break");
         seen.insert(lines);
@@ -400,7 +402,8 @@ public:
 private:
     Tfrm_Main &w;
     TTntMemo &box;
-    QSet<QStringList> seen; // every text the box has held, which undo and redo may bring back
+    // Every text the text box has held, which undo and redo may bring back.
+    QSet<QStringList> seen;
 
     // Returns whether the key is an undo or a redo.
     bool key()

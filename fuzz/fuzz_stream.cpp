@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the text state reader. Every input must end in a state or one
 // of the reader's errors; a state that was read must then survive being written and read
 // back: its lines exactly, and byte for byte once the 8-bit values have settled.
-#include "persist/memostream.h"
+#include "persist/formats/textboxentry.h"
 #include "platform/exception.h"
 
 #include <cstdint>
@@ -14,11 +14,11 @@ ComponentLookup foundAsNamed(const QString &window, const QString &component)
     return {ComponentLookup::Found, window + u'.' + component};
 }
 
-std::optional<MemoState> readInto(MemoState state, QByteArrayView bytes)
+std::optional<TextBoxProperties> readInto(TextBoxProperties state, QByteArrayView bytes)
 {
     QList<PendingReference> pending;
     try {
-        readMemoState(bytes, state, pending);
+        readTextBoxEntry(bytes, state, pending);
     } catch (const Exception &) {
         return std::nullopt;
     }
@@ -26,10 +26,10 @@ std::optional<MemoState> readInto(MemoState state, QByteArrayView bytes)
     return state;
 }
 
-std::optional<QByteArray> written(const MemoState &state)
+std::optional<QByteArray> written(const TextBoxProperties &state)
 {
     try {
-        return writeMemoState(state);
+        return writeTextBoxEntry(state);
     } catch (const Exception &) {
         return std::nullopt; // a line too long to save
     }
@@ -39,7 +39,7 @@ std::optional<QByteArray> written(const MemoState &state)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView input(data, qsizetype(size));
-    const std::optional<MemoState> state = readInto(MemoState::designed(), input);
+    const std::optional<TextBoxProperties> state = readInto(TextBoxProperties::designed(), input);
     if (!state)
         return 0;
     const std::optional<QByteArray> first = written(*state);
@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     // 8-bit text settles after one pass through the code page; compare from there on.
-    const std::optional<MemoState> second = readInto(MemoState::defaults(), *first);
+    const std::optional<TextBoxProperties> second = readInto(TextBoxProperties::defaults(), *first);
     if (!second)
         std::abort(); // our own output must read
     if (second->lines != state->lines)
         std::abort(); // the lines are Unicode text and come back as they were read
     const QByteArray settled = *written(*second);
-    const std::optional<MemoState> third = readInto(MemoState::defaults(), settled);
+    const std::optional<TextBoxProperties> third = readInto(TextBoxProperties::defaults(), settled);
     if (!third || *written(*third) != settled)
         std::abort();
     return 0;

@@ -1,6 +1,6 @@
 #include "persist/placement.h"
 
-#include "persist/tmeminifile.h"
+#include "persist/formats/tmeminifile.h"
 #include "persist/withinreach.h"
 
 #include <QRect>
@@ -8,6 +8,9 @@
 
 namespace {
 constexpr QByteArrayView formSection = "Form";
+// Spelt so by the file format itself, and by every file written on either side: not a typo
+// to correct.
+constexpr QByteArrayView maximisedKey = "Maxmized";
 
 // The four bounds in the order they are applied, each with its default.
 struct Bound
@@ -42,7 +45,7 @@ QPoint readPlacement(QWidget &window, const QString &iniPath, const QList<QRect>
         window.setGeometry(r);
     }
     window.setGeometry(withinReach(window.geometry(), availableAreas));
-    if (ini.readBool(formSection, "Maxmized", false))
+    if (ini.readBool(formSection, maximisedKey, false))
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     const Bound &left = bounds[0];
     const Bound &top = bounds[1];
@@ -67,6 +70,6 @@ void writePlacement(const QWidget &window, const QString &iniPath, bool position
     }
     ini.writeInteger(formSection, "Width", r.width());
     ini.writeInteger(formSection, "Height", r.height());
-    ini.writeBool(formSection, "Maxmized", window.windowState() & Qt::WindowMaximized);
+    ini.writeBool(formSection, maximisedKey, window.windowState() & Qt::WindowMaximized);
     ini.updateFile();
 }

@@ -1,6 +1,6 @@
 #include "persist/textstate.h"
 
-#include "persist/memostream.h"
+#include "persist/formats/textboxentry.h"
 #include "platform/exception.h"
 #include "platform/fileio.h"
 #include "textbox/tntmemo.h"
@@ -11,7 +11,7 @@
 #include <QWidget>
 
 namespace {
-// The text that gives the box exactly these lines, a last empty one included.
+// The text that gives the text box exactly these lines, a last empty one included.
 QString textOfLines(const QStringList &lines)
 {
     QString text = lines.join(u'\n');
@@ -20,8 +20,8 @@ QString textOfLines(const QStringList &lines)
     return text;
 }
 
-// The box's bounds as the class library counts them: within the window's client area, of
-// which the menu bar is no part.
+// The text box's bounds as the class library counts them: within the window's client area,
+// of which the menu bar is no part.
 QRect boundsOf(const TTntMemo &memo)
 {
     QRect bounds = memo.geometry();
@@ -42,18 +42,18 @@ TextState::TextState(const FontRecord &parentFont)
 {
 }
 
-MemoState TextState::stateOf(const TTntMemo &memo) const
+TextBoxProperties TextState::stateOf(const TTntMemo &memo) const
 {
-    MemoState state = m_state;
+    TextBoxProperties state = m_state;
     state.setBounds(boundsOf(memo));
     state.setFont(memo.fontRecord());
     state.lines = memo.lines();
     return state;
 }
 
-// The window's layout, not the stored bounds, decides where the box stands, so only the
-// font and the lines reach it.
-void TextState::apply(TTntMemo &memo, const MemoState &state) const
+// The window's layout, not the stored bounds, decides where the text box stands, so only
+// the font and the lines reach it.
+void TextState::apply(TTntMemo &memo, const TextBoxProperties &state) const
 {
     FontRecord font = state.font();
     if (state.flag(Prop::ParentFont))
@@ -69,10 +69,10 @@ void TextState::read(TTntMemo &memo, const QString &path, const ComponentResolve
     if (!QFileInfo::exists(path))
         return;
     const QByteArray bytes = readWholeFile(path);
-    MemoState state = stateOf(memo);
+    TextBoxProperties state = stateOf(memo);
     QList<PendingReference> pending;
     try {
-        readMemoState(bytes, state, pending);
+        readTextBoxEntry(bytes, state, pending);
     } catch (const Exception &) {
         // What was read stays applied; the waiting references are dropped.
         apply(memo, state);
@@ -86,7 +86,7 @@ void TextState::read(TTntMemo &memo, const QString &path, const ComponentResolve
 
 void TextState::write(const TTntMemo &memo, const QString &path) const
 {
-    writeWholeFile(path, writeMemoState(stateOf(memo)));
+    writeWholeFile(path, writeTextBoxEntry(stateOf(memo)));
 }
 
 ComponentLookup TextState::findTopLevelComponent(const QString &window, const QString &component)

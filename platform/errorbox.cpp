@@ -32,9 +32,9 @@ void showErrorBox(const QString &message)
         handler()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+    QMessageBox dialog(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    dialog.exec();
 }
 
 void showException(std::exception_ptr error)

@@ -8,13 +8,14 @@
 // application's title. Qt does not carry exceptions out of event handlers, so every
 // handler boundary catches and hands the exception here.
 
-// The box's text: the message, with "." appended when its last character sorts above ".".
+// The error box's text: the message, with "." appended when its last character sorts
+// above ".".
 QString errorBoxText(const QString &message);
 
 void showErrorBox(const QString &message);
 void showException(std::exception_ptr error);
 
-// Tests and headless callers replace the modal box; an empty function restores it.
+// Tests and headless callers replace the modal error box; an empty function restores it.
 void setErrorBoxHandler(std::function<void(const QString &text)> handler);
 
 // Runs f; an exception is shown in the error box. Returns whether f completed.

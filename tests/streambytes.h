@@ -30,7 +30,7 @@ inline QByteArray stream(const QByteArray &properties)
     return "TPF0" + ss("TTntMemo") + ss("mem_Text") + properties + hex("0000");
 }
 
-// The 281-byte file of a box with the font height -133 and the line "abc".
+// The 281-byte file of a text box with the font height -133 and the line "abc".
 inline QByteArray example()
 {
     QFile file(QStringLiteral(ZORBEL_TEST_DATA "/example-281.dfo"));

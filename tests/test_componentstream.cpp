@@ -1,4 +1,4 @@
-#include "persist/componentstream.h"
+#include "persist/formats/componentstream.h"
 #include "platform/exception.h"
 
 #include <QtTest>

@@ -7,6 +7,7 @@
 #include "textbox/tntmemo.h"
 
 #include "platform/errorbox.h"
+#include "platform/textlines.h"
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -269,7 +270,7 @@ private slots:
         fit(QStringLiteral("abc"), kFace, QSize(400, 200));
         const QString panel = window->sizePanelText();
         const FontRecord before = memText()->fontRecord();
-        memText()->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
+        memText()->setText(QString(kMaxLineLength + 1, u'x'));
         QString shown;
         setErrorBoxHandler([&](const QString &text) { shown = text; });
         QTest::keyClick(memText(), Qt::Key_Return);

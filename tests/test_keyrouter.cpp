@@ -3,6 +3,7 @@
 #include "app/tfrm_main.h"
 #include "platform/apphint.h"
 #include "platform/errorbox.h"
+#include "platform/textlines.h"
 #include "textbox/tntmemo.h"
 
 #include <QApplication>
@@ -131,7 +132,8 @@ private slots:
     }
     void cleanup() { w.reset(); }
 
-    // Key and box state in; who took the key, whether it ran, and what the box holds out.
+    // Key and text box state in; who took the key, whether it ran, and what the text box
+    // holds out.
     void route_data()
     {
         QTest::addColumn<QString>("text");
@@ -148,7 +150,7 @@ private slots:
         const int none = 0, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
         const auto popup = RouteResult::PopupMenu, main = RouteResult::MainMenu,
                    actions = RouteResult::Actions, box = RouteResult::None;
-        QTest::newRow("Enter in an empty box fits, inserts nothing")
+        QTest::newRow("Enter in an empty text box fits, inserts nothing")
             << "" << false << "" << int(Qt::Key_Return) << none << actions << "act_MaxFont" << true << true << "";
         QTest::newRow("keypad Enter too")
             << "ab" << false << "" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << actions << "act_MaxFont" << true << true << "ab";
@@ -162,7 +164,7 @@ private slots:
             << "ab" << false << "" << int(Qt::Key_C) << ctrl << popup << "C1" << false << true << "ab";
         QTest::newRow("Ctrl+C with a selection copies")
             << "ab" << true << "" << int(Qt::Key_C) << ctrl << popup << "C1" << true << true << "ab";
-        QTest::newRow("Ctrl+A in an empty box: consumed")
+        QTest::newRow("Ctrl+A in an empty text box: consumed")
             << "" << false << "" << int(Qt::Key_A) << ctrl << popup << "A2" << false << true << "";
         QTest::newRow("Ctrl+V with an empty clipboard: consumed")
             << "ab" << false << "" << int(Qt::Key_V) << ctrl << popup << "P1" << false << true << "ab";
@@ -172,7 +174,7 @@ private slots:
             << "ab" << false << "" << int(Qt::Key_E) << ctrl << popup << "E3" << true << true << "";
         QTest::newRow("F1 taken by the main menu")
             << "ab" << false << "" << int(Qt::Key_F1) << none << main << "R1" << true << true << "ab";
-        QTest::newRow("a plain letter reaches the box")
+        QTest::newRow("a plain letter reaches the text box")
             << "ab" << false << "" << int(Qt::Key_Z) << none << box << "" << false << false << "zab";
     }
     void route()
@@ -357,7 +359,7 @@ private slots:
     {
         QStringList shown;
         setErrorBoxHandler([&](const QString &text) { shown.append(text); });
-        box->setText(QString(TTntMemo::kMaxLineLength + 1, u'x'));
+        box->setText(QString(kMaxLineLength + 1, u'x'));
         findItem(u"O1"_s, u"M1"_s)->trigger();
         findItem(u"F1"_s, u"GoogleG1"_s)->trigger();
         setErrorBoxHandler({});
@@ -365,7 +367,7 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
-    // The mouse opens the context menu at the pointer; the keyboard at the box's corner.
+    // The mouse opens the context menu at the pointer; the keyboard at the text box's corner.
     void contextMenuOpensAt_data()
     {
         QTest::addColumn<QString>("how");
@@ -389,7 +391,8 @@ private slots:
         if (how == QLatin1String("shift+f10")) {
             QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
         } else {
-            // As the platform delivers them: a right click to the viewport, the menu key to the box.
+            // As the platform delivers them: a right click to the viewport, the menu key to
+            // the text box.
             const bool mouse = how == QLatin1String("mouse");
             QWidget *target = mouse ? box->viewport() : static_cast<QWidget *>(box);
             QContextMenuEvent event(mouse ? QContextMenuEvent::Mouse : QContextMenuEvent::Keyboard,

@@ -1,4 +1,4 @@
-#include "persist/componentstream.h"
+#include "persist/formats/componentstream.h"
 #include "persist/textstate.h"
 #include "platform/exception.h"
 #include "textbox/tntmemo.h"
@@ -220,7 +220,7 @@ void TestTextState::chosenFaceComesBack_data()
     QTest::newRow("umlaut and emoji") << QStringLiteral("Zörbel ") + QString::fromUcs4(U"\U0001F600");
 }
 
-// The face is kept whole, so the box shows after a restart the font that was chosen, and
+// The face is kept whole, so the text box shows after a restart the font that was chosen, and
 // saving again gives the same file.
 void TestTextState::chosenFaceComesBack()
 {
@@ -272,7 +272,7 @@ void TestTextState::failurePartWayKeepsWhatWasRead_data()
         << QStringLiteral("abc");
 }
 
-// The bounds, the font and the lines read before the failure reach the box; the waiting
+// The bounds, the font and the lines read before the failure reach the text box; the waiting
 // menu reference is dropped.
 void TestTextState::failurePartWayKeepsWhatWasRead()
 {
@@ -338,7 +338,7 @@ void TestTextState::failedSaveKeepsTheOldFile()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"zorbel.dfo"});
 }
 
-// The menu bar lies outside the client area, so the box filling it stands at 0, 0.
+// The menu bar lies outside the client area, so the text box filling it stands at 0, 0.
 void TestTextState::boundsWithinTheClientArea()
 {
     QMainWindow window;
@@ -360,7 +360,7 @@ void TestTextState::boundsWithinTheClientArea()
     memo.release(); // the window owns it now
 }
 
-// Properties the box does not act on are kept, so a value a file set is written back.
+// Properties the text box does not act on are kept, so a value a file set is written back.
 void TestTextState::valuesTheBoxIgnoresTravelBack()
 {
     const QByteArray extra = ss("Hint") + hex("0604") + "help" + ss("ReadOnly") + hex("09")

@@ -1,9 +1,10 @@
 #include "app/actionlist.h"
 #include "app/tfrm_main.h"
-#include "persist/memostream.h"
+#include "persist/formats/textboxentry.h"
 #include "persist/statefolder.h"
 #include "platform/errorbox.h"
 #include "platform/exception.h"
+#include "platform/textlines.h"
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
 #include "stubopener.h"
@@ -31,7 +32,7 @@ TAction *action(const Tfrm_Main &w, const char *name)
     return w.findChild<TAction *>(QLatin1String(name));
 }
 
-// State steps that record their order, set the box's text and fail on request.
+// State steps that record their order, set the text box's text and fail on request.
 struct Recorder
 {
     QStringList calls;
@@ -71,17 +72,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // A text state file holding these lines.
 QByteArray stateFile(const QStringList &lines)
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.lines = lines;
-    return writeMemoState(state);
+    return writeTextBoxEntry(state);
 }
 
 QStringList linesOf(const QByteArray &file)
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     QList<PendingReference> pending;
     try {
-        readMemoState(file, state, pending);
+        readTextBoxEntry(file, state, pending);
     } catch (const Exception &e) {
         return {QStringLiteral("unreadable: ") + e.message()};
     }
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(memText(w)->fontRecord().charset, SHIFTJIS_CHARSET);
         QVERIFY(w.findChild<TTntLabel *>(QStringLiteral("TntLabel1"))->isHidden());
         QCOMPARE(w.focusWidget(), memText(w));
-        QCOMPARE(w.sizePanelText(), QString()); // an empty box is not fitted
+        QCOMPARE(w.sizePanelText(), QString()); // an empty text box is not fitted
         QVERIFY(errors.isEmpty());
     }
 
@@ -202,7 +203,7 @@ private slots:
         QTest::addColumn<bool>("fitted");
         QTest::newRow("several lines keep the first") << "first\nsecond\nthird" << "first" << true;
         QTest::newRow("one line unchanged") << "one line" << "one line" << true;
-        QTest::newRow("empty first line empties the box") << "\nlater" << "" << false;
+        QTest::newRow("empty first line empties the text box") << "\nlater" << "" << false;
         QTest::newRow("empty stays empty") << "" << "" << false;
     }
     void createCutsFitsAndPutsCaretAtStart()
@@ -222,14 +223,14 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
-    // The box is double-buffered: what the screen shows of it is the box's whole drawing,
-    // composed off screen, the fitted line included.
+    // The text box is double-buffered: what the screen shows of it is the text box's whole
+    // drawing, composed off screen, the fitted line included.
     void screenShowsTheWholeBox()
     {
         Recorder r;
         r.storedText = QStringLiteral("Wjgpq");
         Tfrm_Main w(r.steps());
-        memText(w)->setCursorWidth(0); // the blinking caret is not the box's drawing
+        memText(w)->setCursorWidth(0); // the blinking caret is not the text box's drawing
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::processEvents();
@@ -241,7 +242,7 @@ private slots:
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), drawing.size());
-        QVERIFY2(shown == drawing, "the screen shows other pixels than the box draws");
+        QVERIFY2(shown == drawing, "the screen shows other pixels than the text box draws");
         int ink = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
@@ -278,7 +279,7 @@ private slots:
     void tooLongFirstLineIsNeitherCutNorFitted()
     {
         Recorder r;
-        r.storedText = QString(TTntMemo::kMaxLineLength + 1, u'x') + QStringLiteral("\nsecond");
+        r.storedText = QString(kMaxLineLength + 1, u'x') + QStringLiteral("\nsecond");
         Tfrm_Main w(r.steps());
         QCOMPARE(errors, QStringList{QStringLiteral("行が長すぎます.")});
         QCOMPARE(memText(w)->lines().size(), 2);
@@ -288,15 +289,15 @@ private slots:
     void lineOfExactlyTheLimitIsRead()
     {
         Recorder r;
-        r.storedText = QString(TTntMemo::kMaxLineLength, u'x') + QStringLiteral("\nsecond");
+        r.storedText = QString(kMaxLineLength, u'x') + QStringLiteral("\nsecond");
         Tfrm_Main w(r.steps());
         QVERIFY(errors.isEmpty());
         QCOMPARE(memText(w)->lines().size(), 1);
     }
 
-    // The search and the fitting take the line the box holds: a no-break space and U+2028
-    // are searched as themselves, and U+2028 is measured as the box draws it, as nothing,
-    // like a plain U+FFFC, not as the end of the line.
+    // The search and the fitting take the line the text box holds: a no-break space and
+    // U+2028 are searched as themselves, and U+2028 is measured as the text box draws it, as
+    // nothing, like a plain U+FFFC, not as the end of the line.
     void searchAndFitTakeTheLineAsHeld()
     {
         StubOpener stub;
@@ -404,7 +405,7 @@ private slots:
 
     // A placement file that cannot be read (here a directory) fails start-up before the text
     // state is read: both are kept aside whole, so the close neither fails for ever on the
-    // directory nor writes the empty box over the text that was never read.
+    // directory nor writes the empty text box over the text that was never read.
     void unreadablePlacementKeepsBothFiles()
     {
         StateFolder folder;
@@ -446,8 +447,8 @@ private slots:
                  (QStringList{"zorbel.dfo", "zorbel.ini"}));
     }
 
-    // Ctrl+O opens the dialog on the box's font; OK gives the box the chosen font without a
-    // refit or a new size in the panel; Cancel changes nothing.
+    // Ctrl+O opens the dialog on the text box's font; OK gives the text box the chosen font
+    // without a refit or a new size in the panel; Cancel changes nothing.
     void fontDialogAcceptAndCancel_data()
     {
         QTest::addColumn<bool>("accept");

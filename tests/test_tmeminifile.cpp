@@ -1,4 +1,4 @@
-#include "persist/tmeminifile.h"
+#include "persist/formats/tmeminifile.h"
 #include "platform/exception.h"
 #include "platform/fileio.h"
 

@@ -1,4 +1,5 @@
 #include "measure/textmeasurer.h"
+#include "platform/textlines.h"
 #include "textbox/tntmemo.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -26,7 +27,7 @@ std::unique_ptr<TTntMemo> shownMemo()
     return memo;
 }
 
-// The box's own layout of its first line.
+// The text box's own layout of its first line.
 QTextLine laidOutLine(TTntMemo &memo, int *lineCount = nullptr)
 {
     const QTextBlock block = memo.document()->firstBlock();
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(memo->text(), line + QStringLiteral("\nsecond"));
         QCOMPARE(memo->lineText(0), line);
         QCOMPARE(memo->lineAsLaidOut(0).size(), line.size());
-        // Shown as one line of the box, as it is one line of the text.
+        // Shown as one line of the text box, as it is one line of the text.
         QCOMPARE(memo->document()->blockCount(), 2);
         int lineCount = 0;
         laidOutLine(*memo, &lineCount);
@@ -77,7 +78,7 @@ private slots:
         QCOMPARE(memo->lines(), QStringList{line});
     }
 
-    // What the fitting measures is what the box draws: its own layout of the line.
+    // What the fitting measures is what the text box draws: its own layout of the line.
     void laidOutLineMeasuresAsDrawn_data() { addCharacterRows(); }
     void laidOutLineMeasuresAsDrawn()
     {
@@ -85,9 +86,11 @@ private slots:
         auto memo = shownMemo();
         memo->setText(line);
         const QTextLine drawn = laidOutLine(*memo);
-        const QSize box(int(std::ceil(drawn.naturalTextWidth())), int(std::ceil(drawn.height())));
+        const QSize advances(int(std::ceil(drawn.naturalTextWidth())),
+                             int(std::ceil(drawn.height())));
         const QMargins ink = TextMeasurer::inkOverhang(memo->font(), memo->lineAsLaidOut(0));
-        QCOMPARE(TextMeasurer::measure(memo->font(), memo->lineAsLaidOut(0)), box.grownBy(ink));
+        QCOMPARE(TextMeasurer::measure(memo->font(), memo->lineAsLaidOut(0)),
+                 advances.grownBy(ink));
     }
 
     // Ink left of the first line's start or above it moves the line right and down by as much;
@@ -225,7 +228,7 @@ private slots:
     void overlongLineIsRefused()
     {
         auto memo = shownMemo();
-        memo->setText(QString(TTntMemo::kMaxLineLength, u'\u2028') + QStringLiteral("x\nshort"));
+        memo->setText(QString(kMaxLineLength, u'\u2028') + QStringLiteral("x\nshort"));
         QCOMPARE(messageOf([&] { memo->lineText(0); }), QStringLiteral("行が長すぎます"));
         QCOMPARE(messageOf([&] { memo->lineAsLaidOut(0); }), QStringLiteral("行が長すぎます"));
         QCOMPARE(memo->lineText(1), QStringLiteral("short"));

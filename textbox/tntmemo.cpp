@@ -1,8 +1,8 @@
 #include "textbox/tntmemo.h"
 
 #include "measure/emojiruns.h"
-#include "platform/exception.h"
 #include "measure/textmeasurer.h"
+#include "platform/textlines.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -22,11 +22,11 @@ bool isLineBreakKey(int key)
 }
 
 // Characters a QTextDocument cannot hold inside a line: inserting U+2029, U+FDD0 or U+FDD1
-// starts a new block, and the layout breaks the line at U+2028. The box holds each as a
-// U+FFFC of an object type of its own. No handler is registered for those types, so the
+// starts a new block, and the layout breaks the line at U+2028. The text box holds each as
+// a U+FFFC of an object type of its own. No handler is registered for those types, so the
 // layout treats them exactly as a plain U+FFFC, drawn as nothing, and a plain QTextLayout
-// measures the U+FFFC alike (a handler of zero size would make the box's object a pixel
-// wider than QTextLayout's U+FFFC).
+// measures the U+FFFC alike (a handler of zero size would make the text box's object a
+// pixel wider than QTextLayout's U+FFFC).
 bool isHeldAsObject(QChar c)
 {
     switch (c.unicode()) {
@@ -84,7 +84,7 @@ QString blockText(const QTextBlock &block)
 // every other character stays in its line.
 void insertExact(QTextCursor &cursor, const QString &text)
 {
-    const QString lines = TTntMemo::normalizeLineBreaks(text);
+    const QString lines = normalizeLineBreaks(text);
     QTextCharFormat plain = cursor.charFormat();
     plain.clearProperty(QTextFormat::ObjectType);
     cursor.beginEditBlock();
@@ -105,7 +105,7 @@ void insertExact(QTextCursor &cursor, const QString &text)
     cursor.endEditBlock();
 }
 
-// Whether Qt's edit box inserts a key's text as it is: when it begins with a printable
+// Whether QPlainTextEdit inserts a key's text as it is: when it begins with a printable
 // character or a tab.
 bool insertsAsTyped(const QString &text)
 {
@@ -114,12 +114,13 @@ bool insertsAsTyped(const QString &text)
 
 QString withoutLineBreaks(const QString &text)
 {
-    return TTntMemo::normalizeLineBreaks(text).remove(u'\n');
+    return normalizeLineBreaks(text).remove(u'\n');
 }
 
 // Qt takes each character from the first face that holds it, so a text face that holds some
-// emoji draws them grey and leaves flags as boxes. Emoji get the colour face through formats
-// of the layout alone: the characters, and so copying and saving, stay as they are.
+// emoji draws them grey and draws flags as missing glyphs. Emoji get the colour face
+// through formats of the layout alone: the characters, and so copying and saving, stay as
+// they are.
 class EmojiHighlighter : public QSyntaxHighlighter
 {
 public:
@@ -197,13 +198,13 @@ TTntMemo::TTntMemo(QWidget *parent)
     new EmojiHighlighter(document());
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_font.pixelsPerInch = screenPixelsPerInch();
-    setMinimumSize(1, 1); // the window may shrink the box below any font's height
+    setMinimumSize(1, 1); // the window may shrink the text box below any font's height
     connect(document(), &QTextDocument::contentsChanged, this, &TTntMemo::placeFirstLine);
 }
 
-// The fitting counts the first line's ink left of its start and above its line, and the box
-// moves the line right and down by as much, so that the ink falls inside the margin counted.
-// A line without such ink stays where it always was.
+// The fitting counts the first line's ink left of its start and above its line, and the
+// text box moves the line right and down by as much, so that the ink falls inside the
+// margin counted. A line without such ink stays where it always was.
 void TTntMemo::placeFirstLine()
 {
     const QString line = document()->firstBlock().text();
@@ -262,13 +263,6 @@ QString TTntMemo::textBetween(int start, int end) const
     return parts.join(u'\n');
 }
 
-QString TTntMemo::normalizeLineBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
 void TTntMemo::setText(const QString &text)
 {
     setPlainText(QString()); // a new text starts a new undo history, with the caret at the start
@@ -284,8 +278,8 @@ void TTntMemo::setText(const QString &text)
 QTextBlock TTntMemo::checkedBlock(int index) const
 {
     const QTextBlock block = document()->findBlockByNumber(index);
-    if (block.isValid() && block.length() - 1 > kMaxLineLength)
-        throw Exception(QStringLiteral("行が長すぎます"));
+    if (block.isValid())
+        checkLineLength(block.length() - 1);
     return block;
 }
 
@@ -347,7 +341,7 @@ void TTntMemo::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (isLineBreakKey(event->key())) {
-        event->accept(); // a typed line break never enters the box
+        event->accept(); // a typed line break never enters the text box
         return;
     }
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
@@ -399,7 +393,7 @@ void TTntMemo::contextMenuEvent(QContextMenuEvent *event)
                               : mapToGlobal(QPoint(0, 0));
         m_contextMenuHandler(at);
     }
-    event->accept(); // the edit box's own menu never shows
+    event->accept(); // QPlainTextEdit's own menu never shows
 }
 
 void TTntMemo::insertFromMimeData(const QMimeData *source)
@@ -409,8 +403,8 @@ void TTntMemo::insertFromMimeData(const QMimeData *source)
     insertAtCaret(source->text());
 }
 
-// Copy and drag carry the characters as the box holds them, not Qt's plain-text form of
-// them (which turns a no-break space into a space).
+// Copy and drag carry the characters as the text box holds them, not Qt's plain-text form
+// of them (which turns a no-break space into a space).
 QMimeData *TTntMemo::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();

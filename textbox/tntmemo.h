@@ -9,7 +9,7 @@
 class QKeyEvent;
 class QTextBlock;
 
-// The box's layout: Qt's plain text layout with the first line moved right and down.
+// The text box's layout: Qt's plain text layout with the first line moved right and down.
 class FirstLineLayout : public QPlainTextDocumentLayout
 {
 public:
@@ -38,7 +38,6 @@ public:
     // The inset kept on each side of the text, frame and document margin together:
     // twice it is the fitting's margin, so a line that fits shows whole.
     static constexpr int kInset = 3;
-    static constexpr int kMaxLineLength = 65535;
 
     explicit TTntMemo(QWidget *parent = nullptr);
 
@@ -49,31 +48,31 @@ public:
     QString text() const;
     void setText(const QString &text);
 
-    // Line `index` of the text; throws "行が長すぎます" for a line over 65,535 code units.
+    // Line `index` of the text; throws "行が長すぎます" for a line over kMaxLineLength
+    // (platform/textlines.h).
     QString lineText(int index) const;
-    // Line `index` as the box lays it out, for measuring: a character the box draws as
-    // nothing stands as U+FFFC, which QTextLayout lays out as the box does. Same length
-    // and the same failure as lineText.
+    // Line `index` as the text box lays it out, for measuring: a character the text box
+    // draws as nothing stands as U+FFFC, which QTextLayout lays out as the text box does.
+    // Same length and the same failure as lineText.
     QString lineAsLaidOut(int index) const;
     // The lines as they are stored: a last empty line is not counted.
     QStringList lines() const;
     void setLines(const QStringList &lines);
 
-    // Double-buffered, the box is drawn into the window's buffer off screen and reaches the
-    // screen whole, never half drawn; otherwise it would paint straight onto the screen.
+    // Double-buffered, the text box is drawn into the window's buffer off screen and
+    // reaches the screen whole, never half drawn; otherwise it would paint straight onto
+    // the screen.
     void setDoubleBuffered(bool on) { viewport()->setAttribute(Qt::WA_PaintOnScreen, !on); }
     bool doubleBuffered() const { return !viewport()->testAttribute(Qt::WA_PaintOnScreen); }
 
     // Offered every key first; returns true when it consumed the key.
     void setShortcutHandler(std::function<bool(QKeyEvent *)> handler);
-    // Opens the box's context menu at a global position.
+    // Opens the text box's context menu at a global position.
     void setContextMenuHandler(std::function<void(const QPoint &globalPos)> handler);
 
-    // CR LF and CR become LF.
-    static QString normalizeLineBreaks(QString text);
-
-    // How far the first line is drawn right and down of its place without ink outside its
-    // box of advances and line height: by its ink's overhang to the left and above.
+    // How far the first line is drawn right and down of its place without ink outside the
+    // rectangle of its advances and line height: by its ink's overhang to the left and
+    // above.
     QPoint firstLineShift() const { return m_shift; }
 
 protected:

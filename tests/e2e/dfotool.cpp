@@ -2,7 +2,7 @@
 //   dfotool dump FILE           prints height=, name=, charset=, color=, then one line= per line
 //   dfotool make FILE [--face NAME] LINE...
 //                               writes the designed text box holding these lines
-#include "persist/memostream.h"
+#include "persist/formats/textboxentry.h"
 #include "platform/exception.h"
 
 #include <QCoreApplication>
@@ -15,9 +15,9 @@ int dump(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 1;
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     QList<PendingReference> pending;
-    readMemoState(file.readAll(), state, pending);
+    readTextBoxEntry(file.readAll(), state, pending);
     const FontRecord font = state.font();
     std::printf("height=%d\nname=%s\ncharset=%d\ncolor=%d\n", font.height,
                 font.name.toUtf8().constData(), font.charset, font.color);
@@ -28,7 +28,7 @@ int dump(const QString &path)
 
 int make(const QString &path, QStringList lines)
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     if (lines.size() >= 2 && lines[0] == QLatin1String("--face")) {
         FontRecord font = state.font();
         font.name = lines[1];
@@ -37,7 +37,7 @@ int make(const QString &path, QStringList lines)
     }
     state.lines = lines;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeMemoState(state)) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeTextBoxEntry(state)) < 0)
         return 1;
     return 0;
 }

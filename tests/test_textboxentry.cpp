@@ -1,12 +1,12 @@
-#include "persist/componentstream.h"
-#include "persist/memostream.h"
+#include "persist/formats/componentstream.h"
+#include "persist/formats/textboxentry.h"
 #include "platform/exception.h"
 
 #include <QtTest>
 
 #include "streambytes.h"
 
-class TestMemoStream : public QObject
+class TestTextBoxEntry : public QObject
 {
     Q_OBJECT
 
@@ -38,9 +38,9 @@ namespace {
 const QString kReadError = QStringLiteral("ストリームからの読み込みエラー");
 
 // The example's text box: the design with a font of height -133 and the line "abc".
-MemoState exampleState()
+TextBoxProperties exampleState()
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.setNumber(Prop::FontHeight, -133);
     state.lines = QStringList{QStringLiteral("abc")};
     return state;
@@ -51,25 +51,25 @@ QString wrapped(const char *path, const QString &message)
     return QStringLiteral("mem_Text.%1 の読み込み中のエラー : %2").arg(QLatin1String(path), message);
 }
 
-QString readError(const QByteArray &bytes, MemoState &state)
+QString readError(const QByteArray &bytes, TextBoxProperties &state)
 {
     QList<PendingReference> pending;
-    return messageOf([&] { readMemoState(bytes, state, pending); });
+    return messageOf([&] { readTextBoxEntry(bytes, state, pending); });
 }
 } // namespace
 
-void TestMemoStream::writesTheExample()
+void TestTextBoxEntry::writesTheExample()
 {
     const QByteArray expected = example();
     QCOMPARE(expected.size(), 281);
-    QCOMPARE(writeMemoState(exampleState()).toHex(' '), expected.toHex(' '));
+    QCOMPARE(writeTextBoxEntry(exampleState()).toHex(' '), expected.toHex(' '));
 }
 
-void TestMemoStream::readsTheExample()
+void TestTextBoxEntry::readsTheExample()
 {
-    MemoState state = MemoState::defaults();
+    TextBoxProperties state = TextBoxProperties::defaults();
     QList<PendingReference> pending;
-    QCOMPARE(messageOf([&] { readMemoState(example(), state, pending); }), QString());
+    QCOMPARE(messageOf([&] { readTextBoxEntry(example(), state, pending); }), QString());
 
     QCOMPARE(state.bounds(), QRect(0, 0, 335, 129));
     QCOMPARE(state.number(Prop::Align), 5); // alClient
@@ -91,7 +91,7 @@ void TestMemoStream::readsTheExample()
     QCOMPARE(pending[0].name, QStringLiteral("frm_Main.PopupMenu1"));
 }
 
-void TestMemoStream::linesEncoding_data()
+void TestTextBoxEntry::linesEncoding_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QByteArray>("value"); // empty: no Lines.Strings entry at all
@@ -111,31 +111,31 @@ void TestMemoStream::linesEncoding_data()
     QTest::newRow("no lines, no entry") << QStringList{} << QByteArray();
 }
 
-void TestMemoStream::linesEncoding()
+void TestTextBoxEntry::linesEncoding()
 {
     QFETCH(QStringList, lines);
     QFETCH(QByteArray, value);
 
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.lines = lines;
-    const QByteArray bytes = writeMemoState(state);
+    const QByteArray bytes = writeTextBoxEntry(state);
     if (value.isEmpty())
         QVERIFY(!bytes.contains("Lines"));
     else
         QVERIFY2(bytes.contains(entry("Lines.Strings", value)), bytes.toHex(' ').constData());
 
-    MemoState back = MemoState::designed();
+    TextBoxProperties back = TextBoxProperties::designed();
     back.lines = QStringList{"before"};
     QCOMPARE(readError(bytes, back), QString());
     QCOMPARE(back.lines, value.isEmpty() ? QStringList{"before"} : lines);
 }
 
-// Whole files of the example's box holding one line beyond U+FFFF, as the Windows program
-// writes them: tag 20 in its UTF-8, a sequence per UTF-16 code unit, where that is shorter
-// than UTF-16, else tag 18. Each is written byte for byte and read back; the other bytes
-// that read to the same line (four-byte UTF-8, as this program wrote it before) are written
-// back in the platform's form.
-void TestMemoStream::platformUtf8Files_data()
+// Whole files of the example's text box holding one line beyond U+FFFF, as the Windows
+// program writes them: tag 20 in its UTF-8, a sequence per UTF-16 code unit, where that is
+// shorter than UTF-16, else tag 18. Each is written byte for byte and read back; the other
+// bytes that read to the same line (four-byte UTF-8, as this program wrote it before) are
+// written back in the platform's form.
+void TestTextBoxEntry::platformUtf8Files_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QByteArray>("value");  // Lines.Strings as written
@@ -157,7 +157,7 @@ void TestMemoStream::platformUtf8Files_data()
         << hex("01 14 0c000000 f09f9880 f09f8e89 f09f918d 00");
 }
 
-void TestMemoStream::platformUtf8Files()
+void TestTextBoxEntry::platformUtf8Files()
 {
     QFETCH(QString, line);
     QFETCH(QByteArray, value);
@@ -169,19 +169,19 @@ void TestMemoStream::platformUtf8Files()
     QVERIFY(file.contains(abc));
     file.replace(abc, entry("Lines.Strings", value));
 
-    MemoState state = exampleState();
+    TextBoxProperties state = exampleState();
     state.lines = QStringList{line};
-    QCOMPARE(writeMemoState(state).toHex(' '), file.toHex(' '));
+    QCOMPARE(writeTextBoxEntry(state).toHex(' '), file.toHex(' '));
 
     for (const QByteArray &bytes : {file, QByteArray(file).replace(value, another)}) {
-        MemoState back = MemoState::designed();
+        TextBoxProperties back = TextBoxProperties::designed();
         QCOMPARE(readError(bytes, back), QString());
         QCOMPARE(back.lines, QStringList{line});
-        QCOMPARE(writeMemoState(back).toHex(' '), file.toHex(' '));
+        QCOMPARE(writeTextBoxEntry(back).toHex(' '), file.toHex(' '));
     }
 }
 
-void TestMemoStream::entryEncoding_data()
+void TestTextBoxEntry::entryEncoding_data()
 {
     QTest::addColumn<Prop>("prop");
     QTest::addColumn<int>("number");
@@ -219,28 +219,28 @@ void TestMemoStream::entryEncoding_data()
                                    << hex("0b07") + "akRight" + hex("08") + "akBottom" + hex("00");
 }
 
-void TestMemoStream::entryEncoding()
+void TestTextBoxEntry::entryEncoding()
 {
     QFETCH(Prop, prop);
     QFETCH(int, number);
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, value);
 
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.setNumber(prop, number);
-    const QByteArray bytes = writeMemoState(state);
+    const QByteArray bytes = writeTextBoxEntry(state);
     if (value.isEmpty())
         QVERIFY(!bytes.contains(ss(name)));
     else
         QVERIFY2(bytes.contains(entry(name, value)), bytes.toHex(' ').constData());
 }
 
-// A value other than its default, for every property a file can carry; read back into a
-// box of class defaults, each must come back as it was.
-void TestMemoStream::everyPropertyTravelsBack()
+// A value other than its default, for every property a file can carry; read back into
+// properties at the class's defaults, each must come back as it was.
+void TestTextBoxEntry::everyPropertyTravelsBack()
 {
-    MemoState state = MemoState::designed();
-    for (const PropertyInfo &info : memoProperties()) {
+    TextBoxProperties state = TextBoxProperties::designed();
+    for (const PropertyInfo &info : propertyTable()) {
         if (info.stored == Stored::Never || info.kind == PropertyKind::Object)
             continue;
         const qint32 d = info.defaultValue;
@@ -283,14 +283,14 @@ void TestMemoStream::everyPropertyTravelsBack()
         state.setNumber(p, 0);
     state.lines = QStringList{"one", "二"};
 
-    MemoState back = MemoState::defaults();
+    TextBoxProperties back = TextBoxProperties::defaults();
     QList<PendingReference> pending;
-    QCOMPARE(messageOf([&] { readMemoState(writeMemoState(state), back, pending); }), QString());
+    QCOMPARE(messageOf([&] { readTextBoxEntry(writeTextBoxEntry(state), back, pending); }), QString());
     resolveReferences(back, pending, [](const QString &window, const QString &component) {
         return ComponentLookup{ComponentLookup::Found, window + u'.' + component};
     });
 
-    for (const PropertyInfo &info : memoProperties()) {
+    for (const PropertyInfo &info : propertyTable()) {
         if (info.stored == Stored::Never || info.kind == PropertyKind::Object)
             continue;
         QVERIFY2(back.values[size_t(info.id)] == state.values[size_t(info.id)],
@@ -299,7 +299,7 @@ void TestMemoStream::everyPropertyTravelsBack()
     QCOMPARE(back.lines, state.lines);
 }
 
-void TestMemoStream::eightBitTextReadBack_data()
+void TestTextBoxEntry::eightBitTextReadBack_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<Prop>("prop");
@@ -318,7 +318,7 @@ void TestMemoStream::eightBitTextReadBack_data()
         << QByteArray("HelpKeyword") << Prop::HelpKeyword << QStringLiteral("Ö") << QStringLiteral("?");
 }
 
-void TestMemoStream::eightBitTextReadBack()
+void TestTextBoxEntry::eightBitTextReadBack()
 {
     QFETCH(QByteArray, name);
     QFETCH(Prop, prop);
@@ -327,12 +327,12 @@ void TestMemoStream::eightBitTextReadBack()
 
     StreamWriter value;
     value.writeText(stored);
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     QCOMPARE(readError(stream(entry(name, value.bytes())), state), QString());
     QCOMPARE(state.text(prop), read);
 }
 
-void TestMemoStream::acceptedVariations_data()
+void TestTextBoxEntry::acceptedVariations_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
@@ -375,19 +375,19 @@ void TestMemoStream::acceptedVariations_data()
         << stream(abc) + "trailing bytes" << QStringList{"abc"} << -80;
 }
 
-void TestMemoStream::acceptedVariations()
+void TestTextBoxEntry::acceptedVariations()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     QFETCH(int, fontHeight);
 
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     QCOMPARE(readError(bytes, state), QString());
     QCOMPARE(state.lines, lines);
     QCOMPARE(state.number(Prop::FontHeight), fontHeight);
 }
 
-void TestMemoStream::damagedFiles_data()
+void TestTextBoxEntry::damagedFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
@@ -398,9 +398,9 @@ void TestMemoStream::damagedFiles_data()
     const QString invalidValue = QStringLiteral("不正なプロパティの値です");
     const QString invalidImage = QStringLiteral("不正なイメージ リスト");
 
-    MemoState three = exampleState();
+    TextBoxProperties three = exampleState();
     three.lines = QStringList{"one", "two", "three"};
-    const QByteArray full = writeMemoState(three);
+    const QByteArray full = writeTextBoxEntry(three);
     const qsizetype cut = full.indexOf("three") + 2;
 
     QTest::newRow("other content") << QByteArray("MZ\x90\x01 not a stream") << invalidImage << kept << -80;
@@ -423,7 +423,7 @@ void TestMemoStream::damagedFiles_data()
         << wrapped("Font.Style", invalidValue) << kept << -80;
     QTest::newRow("colour name unknown")
         << stream(entry("Color", hex("0706") + "clPink")) << wrapped("Color", invalidValue) << kept << -80;
-    QTest::newRow("a handler the box does not have")
+    QTest::newRow("a handler the text box does not have")
         << stream(entry("OnClick", hex("0707") + "Clicked")) << wrapped("OnClick", invalidValue) << kept << -80;
     QTest::newRow("path through a non-object")
         << stream(entry("Left.Value", hex("0201")))
@@ -440,14 +440,14 @@ void TestMemoStream::damagedFiles_data()
         << invalidImage << kept << -80;
 }
 
-void TestMemoStream::damagedFiles()
+void TestTextBoxEntry::damagedFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     QFETCH(QStringList, lines);
     QFETCH(int, fontHeight);
 
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.lines = QStringList{"kept"};
     QCOMPARE(readError(bytes, state), message);
     QCOMPARE(state.lines, lines);
@@ -455,34 +455,34 @@ void TestMemoStream::damagedFiles()
 }
 
 // Wherever the file ends, reading stops with the read error, wrapped inside a property.
-void TestMemoStream::everyCutIsAnEarlyEnd()
+void TestTextBoxEntry::everyCutIsAnEarlyEnd()
 {
     const QByteArray bytes = example();
     const QRegularExpression expected(
         QStringLiteral("^(mem_Text\\.[A-Za-z.]* の読み込み中のエラー : )?ストリームからの読み込みエラー$"));
     for (qsizetype n = 0; n < bytes.size(); ++n) {
-        MemoState state = MemoState::designed();
+        TextBoxProperties state = TextBoxProperties::designed();
         const QString message = readError(bytes.left(n), state);
         QVERIFY2(expected.match(message).hasMatch(), qPrintable(QString::number(n) + u' ' + message));
     }
 }
 
-void TestMemoStream::overlongLineIsRefused()
+void TestTextBoxEntry::overlongLineIsRefused()
 {
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.lines = QStringList{"short", QString(65535, u'x')};
-    QVERIFY(!writeMemoState(state).isEmpty());
+    QVERIFY(!writeTextBoxEntry(state).isEmpty());
 
     state.lines.append(QString(65536, u'x'));
     try {
-        writeMemoState(state);
+        writeTextBoxEntry(state);
         QFAIL("a line of 65,536 code units was written");
     } catch (const Exception &e) {
         QCOMPARE(e.message(), QStringLiteral("行が長すぎます"));
     }
 }
 
-void TestMemoStream::referencesResolveAfterReading_data()
+void TestTextBoxEntry::referencesResolveAfterReading_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<int>("lookup");
@@ -498,16 +498,16 @@ void TestMemoStream::referencesResolveAfterReading_data()
     QTest::newRow("nil clears at once") << hex("0d") << int(ComponentLookup::Found) << QString();
 }
 
-void TestMemoStream::referencesResolveAfterReading()
+void TestTextBoxEntry::referencesResolveAfterReading()
 {
     QFETCH(QByteArray, value);
     QFETCH(int, lookup);
     QFETCH(QString, popupMenu);
 
-    MemoState state = MemoState::designed();
+    TextBoxProperties state = TextBoxProperties::designed();
     state.setText(Prop::PopupMenu, QStringLiteral("frm_Main.Before"));
     QList<PendingReference> pending;
-    QCOMPARE(messageOf([&] { readMemoState(stream(entry("PopupMenu", value)), state, pending); }), QString());
+    QCOMPARE(messageOf([&] { readTextBoxEntry(stream(entry("PopupMenu", value)), state, pending); }), QString());
 
     QStringList asked;
     resolveReferences(state, pending, [&](const QString &window, const QString &component) {
@@ -518,5 +518,5 @@ void TestMemoStream::referencesResolveAfterReading()
     QCOMPARE(asked, value.startsWith('\x07') ? QStringList{"FRM_MAIN|popupmenu1"} : QStringList{});
 }
 
-QTEST_APPLESS_MAIN(TestMemoStream)
-#include "test_memostream.moc"
+QTEST_APPLESS_MAIN(TestTextBoxEntry)
+#include "test_textboxentry.moc"

@@ -1,8 +1,10 @@
-#include "persist/identtables.h"
+#include "persist/formats/identtables.h"
 
 #include <array>
 
 namespace {
+// Windows' own names, spelt as its headers spell them (HANGEUL, not Hangul): files carry
+// them so.
 constexpr std::array<NamedInteger, 18> kCharsets{{
     {"ANSI_CHARSET", 0},          {"DEFAULT_CHARSET", 1},     {"SYMBOL_CHARSET", 2},
     {"MAC_CHARSET", 77},          {"SHIFTJIS_CHARSET", 128},  {"HANGEUL_CHARSET", 129},

@@ -1,12 +1,12 @@
-#include "persist/memostream.h"
+#include "persist/formats/textboxentry.h"
 
-#include "persist/componentstream.h"
-#include "persist/identtables.h"
+#include "persist/formats/componentstream.h"
+#include "persist/formats/identtables.h"
 #include "platform/colortable.h"
 #include "platform/exception.h"
 #include "platform/fileio.h"
 #include "platform/muldiv.h"
-#include "textbox/tntmemo.h"
+#include "platform/textlines.h"
 
 namespace {
 const QString kMemoName = QStringLiteral("mem_Text");
@@ -18,7 +18,7 @@ const QString kMemoName = QStringLiteral("mem_Text");
 
 // ---- writing
 
-bool hasDefault(const MemoState &state, const PropertyInfo &info)
+bool hasDefault(const TextBoxProperties &state, const PropertyInfo &info)
 {
     switch (info.kind) {
     case PropertyKind::Text:
@@ -30,7 +30,7 @@ bool hasDefault(const MemoState &state, const PropertyInfo &info)
     }
 }
 
-bool isStored(const MemoState &state, const PropertyInfo &info)
+bool isStored(const TextBoxProperties &state, const PropertyInfo &info)
 {
     if (info.unlessTrue != Prop::None && state.flag(info.unlessTrue))
         return false;
@@ -75,7 +75,7 @@ void writeNamedInteger(StreamWriter &out, qint32 value, const std::optional<QStr
         out.writeInteger(value);
 }
 
-void writeValue(StreamWriter &out, const MemoState &state, const PropertyInfo &info)
+void writeValue(StreamWriter &out, const TextBoxProperties &state, const PropertyInfo &info)
 {
     const qint32 n = state.number(info.id);
     switch (info.kind) {
@@ -123,9 +123,9 @@ void writeLines(StreamWriter &out, const QStringList &lines)
 
 // A nested object has no entry of its own: its stored properties follow, then its
 // defined names, each under the object's name.
-void writeObject(StreamWriter &out, const MemoState &state, const PropertyInfo &object)
+void writeObject(StreamWriter &out, const TextBoxProperties &state, const PropertyInfo &object)
 {
-    for (const PropertyInfo &info : memoProperties()) {
+    for (const PropertyInfo &info : propertyTable()) {
         if (info.owner == object.object && isStored(state, info)) {
             out.writeShortString(propertyPath(info.id));
             writeValue(out, state, info);
@@ -137,17 +137,15 @@ void writeObject(StreamWriter &out, const MemoState &state, const PropertyInfo &
 
 void checkLineLengths(const QStringList &lines)
 {
-    for (const QString &line : lines) {
-        if (line.size() > TTntMemo::kMaxLineLength)
-            throw Exception(QStringLiteral("行が長すぎます"));
-    }
+    for (const QString &line : lines)
+        checkLineLength(line.size());
 }
 
 // ---- reading
 
 const PropertyInfo *findProperty(Owner owner, const QString &name)
 {
-    for (const PropertyInfo &info : memoProperties()) {
+    for (const PropertyInfo &info : propertyTable()) {
         if (info.owner == owner && name.compare(QLatin1String(info.name), Qt::CaseInsensitive) == 0)
             return &info;
     }
@@ -226,7 +224,7 @@ QString toCodePageText(const QString &text)
     return decode8Bit(encode8Bit(text));
 }
 
-void assignNumber(MemoState &state, Prop prop, qint32 value)
+void assignNumber(TextBoxProperties &state, Prop prop, qint32 value)
 {
     switch (prop) {
     case Prop::Align:
@@ -246,7 +244,7 @@ void assignNumber(MemoState &state, Prop prop, qint32 value)
     state.setNumber(prop, value);
 }
 
-void readReference(StreamReader &in, quint8 tag, MemoState &state, Prop prop,
+void readReference(StreamReader &in, quint8 tag, TextBoxProperties &state, Prop prop,
                    QList<PendingReference> &pending)
 {
     pending.removeIf([prop](const PendingReference &r) { return r.prop == prop; });
@@ -259,7 +257,7 @@ void readReference(StreamReader &in, quint8 tag, MemoState &state, Prop prop,
     pending.append({prop, in.readIdentPayload(tag)});
 }
 
-void readValue(StreamReader &in, MemoState &state, QList<PendingReference> &pending,
+void readValue(StreamReader &in, TextBoxProperties &state, QList<PendingReference> &pending,
                const PropertyInfo &info)
 {
     const quint8 tag = in.readByte();
@@ -309,14 +307,14 @@ void readValue(StreamReader &in, MemoState &state, QList<PendingReference> &pend
 
 QStringList splitText(const QString &text)
 {
-    QStringList lines = TTntMemo::normalizeLineBreaks(text).split(u'\n');
+    QStringList lines = normalizeLineBreaks(text).split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
 
 // Lines.Strings: a list of texts, each a line; or one text to be split at its breaks.
-void readLines(StreamReader &in, MemoState &state)
+void readLines(StreamReader &in, TextBoxProperties &state)
 {
     const quint8 tag = in.readByte();
     if (tag == vaString || tag == vaLString || tag == vaWString) {
@@ -332,7 +330,7 @@ void readLines(StreamReader &in, MemoState &state)
 }
 
 // Lines.WideStringsW: 8-bit strings holding UTF-8, taken only when there are no lines.
-void readUtf8Lines(StreamReader &in, MemoState &state)
+void readUtf8Lines(StreamReader &in, TextBoxProperties &state)
 {
     if (in.readByte() != vaList)
         throwInvalidValue();
@@ -349,7 +347,7 @@ void readUtf8Lines(StreamReader &in, MemoState &state)
 }
 
 // Names the class library defines beside the published properties; only read.
-bool readDefinedName(StreamReader &in, MemoState &state, Owner owner, const QString &name)
+bool readDefinedName(StreamReader &in, TextBoxProperties &state, Owner owner, const QString &name)
 {
     if (owner == Owner::Lines) {
         if (matches(name, "Strings") || matches(name, "WideStrings")) {
@@ -375,7 +373,7 @@ bool readDefinedName(StreamReader &in, MemoState &state, Owner owner, const QStr
     return false;
 }
 
-void readPropertyValue(StreamReader &in, MemoState &state, QList<PendingReference> &pending,
+void readPropertyValue(StreamReader &in, TextBoxProperties &state, QList<PendingReference> &pending,
                        const QString &path)
 {
     const QStringList names = path.split(u'.');
@@ -397,12 +395,13 @@ void readPropertyValue(StreamReader &in, MemoState &state, QList<PendingReferenc
         throw Exception(unknownPropertyText(name));
 }
 
+// The class library's own words, the space before the colon included.
 QString wrapped(const QString &path, const QString &message)
 {
     return QStringLiteral("%1.%2 の読み込み中のエラー : %3").arg(kMemoName, path, message);
 }
 
-void readProperty(StreamReader &in, MemoState &state, QList<PendingReference> &pending)
+void readProperty(StreamReader &in, TextBoxProperties &state, QList<PendingReference> &pending)
 {
     const quint8 length = in.readByte();
     if (in.remaining() < length) {
@@ -439,14 +438,14 @@ void skipPrefix(StreamReader &in)
 }
 } // namespace
 
-QByteArray writeMemoState(const MemoState &state)
+QByteArray writeTextBoxEntry(const TextBoxProperties &state)
 {
     checkLineLengths(state.lines);
     StreamWriter out;
     out.writeSignature();
     out.writeShortString(QStringLiteral("TTntMemo"));
     out.writeShortString(kMemoName);
-    for (const PropertyInfo &info : memoProperties()) {
+    for (const PropertyInfo &info : propertyTable()) {
         if (info.owner != Owner::Memo || !isStored(state, info))
             continue;
         if (info.kind == PropertyKind::Object) {
@@ -461,7 +460,8 @@ QByteArray writeMemoState(const MemoState &state)
     return out.bytes();
 }
 
-void readMemoState(QByteArrayView bytes, MemoState &state, QList<PendingReference> &pending)
+void readTextBoxEntry(QByteArrayView bytes, TextBoxProperties &state,
+                      QList<PendingReference> &pending)
 {
     StreamReader in(bytes);
     readSignature(in);

@@ -69,7 +69,7 @@ struct PropertyInfo
     Owner object = Owner::None;              // where an Object property leads
 };
 
-std::span<const PropertyInfo> memoProperties();
+std::span<const PropertyInfo> propertyTable();
 const PropertyInfo &propertyInfo(Prop prop);
 QString propertyPath(Prop prop); // "Left", "Font.Color"
 // The anchors that an alignment implies, as a set mask.
@@ -82,17 +82,17 @@ struct PropertyValue
     bool operator==(const PropertyValue &) const = default;
 };
 
-// Everything the text state file can hold about the text box. The box itself acts on the
-// bounds, the font and the lines; the rest is kept so that a value a file set is written
-// back.
-struct MemoState
+// Everything the text state file can hold about the text box: its published properties'
+// values and its lines. The text box itself acts on the bounds, the font and the lines; the
+// rest is kept so that a value a file set is written back.
+struct TextBoxProperties
 {
     std::array<PropertyValue, kPropertyCount> values;
     QStringList lines;     // a last empty line is not counted
     int pixelsPerInch = 96; // turns Font.Size into a height
 
-    static MemoState defaults(); // the class's defaults
-    static MemoState designed(); // as the main window's design sets the text box
+    static TextBoxProperties defaults(); // the class's defaults
+    static TextBoxProperties designed(); // as the main window's design sets the text box
 
     qint32 number(Prop prop) const { return values[size_t(prop)].number; }
     void setNumber(Prop prop, qint32 value) { values[size_t(prop)].number = value; }
@@ -105,7 +105,7 @@ struct MemoState
     FontRecord font() const;
     void setFont(const FontRecord &font);
 
-    bool operator==(const MemoState &) const = default;
+    bool operator==(const TextBoxProperties &) const = default;
 };
 
 // A component reference resolved among the application's top-level windows.
@@ -128,5 +128,5 @@ struct PendingReference
 // The part before the first "." names the window, the rest its component: found, the
 // property refers to it; the window without it, the property is cleared; no such window,
 // the property keeps its value.
-void resolveReferences(MemoState &state, const QList<PendingReference> &pending,
+void resolveReferences(TextBoxProperties &state, const QList<PendingReference> &pending,
                        const ComponentResolver &resolve);

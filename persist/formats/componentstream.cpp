@@ -1,4 +1,4 @@
-#include "persist/componentstream.h"
+#include "persist/formats/componentstream.h"
 
 #include "platform/codepage.h"
 #include "platform/exception.h"

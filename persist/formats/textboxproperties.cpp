@@ -1,4 +1,4 @@
-#include "persist/memostate.h"
+#include "persist/formats/textboxproperties.h"
 
 #include <array>
 
@@ -23,6 +23,7 @@ constexpr const char *kDragKind[] = {"dkDrag", "dkDock"};
 constexpr const char *kDragMode[] = {"dmManual", "dmAutomatic"};
 constexpr const char *kPitch[] = {"fpDefault", "fpVariable", "fpFixed"};
 constexpr const char *kFontStyle[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+// "Hanguel" is the class library's own spelling, which files carry.
 constexpr const char *kImeMode[] = {"imDisable", "imClose", "imOpen", "imDontCare",
                                     "imSAlpha", "imAlpha", "imHira", "imSKata", "imKata",
                                     "imChinese", "imSHanguel", "imHanguel"};
@@ -183,7 +184,7 @@ const char *ownerPrefix(Owner owner)
 }
 } // namespace
 
-std::span<const PropertyInfo> memoProperties()
+std::span<const PropertyInfo> propertyTable()
 {
     return kProperties;
 }
@@ -206,17 +207,17 @@ qint32 anchorsForAlign(qint32 align)
     return kAlignAnchors[align];
 }
 
-MemoState MemoState::defaults()
+TextBoxProperties TextBoxProperties::defaults()
 {
-    MemoState state;
+    TextBoxProperties state;
     for (const PropertyInfo &info : kProperties)
         state.setNumber(info.id, info.defaultValue);
     return state;
 }
 
-MemoState MemoState::designed()
+TextBoxProperties TextBoxProperties::designed()
 {
-    MemoState state = defaults();
+    TextBoxProperties state = defaults();
     for (const DesignValue &d : kDesign) {
         state.setNumber(d.prop, d.number);
         if (d.text)
@@ -225,12 +226,12 @@ MemoState MemoState::designed()
     return state;
 }
 
-QRect MemoState::bounds() const
+QRect TextBoxProperties::bounds() const
 {
     return QRect(number(Prop::Left), number(Prop::Top), number(Prop::Width), number(Prop::Height));
 }
 
-void MemoState::setBounds(const QRect &rect)
+void TextBoxProperties::setBounds(const QRect &rect)
 {
     setNumber(Prop::Left, rect.x());
     setNumber(Prop::Top, rect.y());
@@ -238,7 +239,7 @@ void MemoState::setBounds(const QRect &rect)
     setNumber(Prop::Height, rect.height());
 }
 
-FontRecord MemoState::font() const
+FontRecord TextBoxProperties::font() const
 {
     FontRecord font;
     font.name = text(Prop::FontName);
@@ -251,7 +252,7 @@ FontRecord MemoState::font() const
     return font;
 }
 
-void MemoState::setFont(const FontRecord &font)
+void TextBoxProperties::setFont(const FontRecord &font)
 {
     setText(Prop::FontName, font.name);
     setNumber(Prop::FontHeight, font.height);
@@ -262,7 +263,7 @@ void MemoState::setFont(const FontRecord &font)
     pixelsPerInch = font.pixelsPerInch;
 }
 
-void resolveReferences(MemoState &state, const QList<PendingReference> &pending,
+void resolveReferences(TextBoxProperties &state, const QList<PendingReference> &pending,
                        const ComponentResolver &resolve)
 {
     for (const PendingReference &ref : pending) {

@@ -34,7 +34,8 @@ enum ValueTag : quint8 {
     vaUTF8String = 20, // UTF-8 text, 4-byte count of bytes
 };
 
-// The stream's messages, as the error box shows them.
+// The stream's messages, as the error box shows them: the class library's own words, kept
+// as they are even where they fit ill ("an invalid image list" for a file of another kind).
 inline QString invalidImageText() { return QStringLiteral("不正なイメージ リスト"); }
 inline QString invalidPropertyValueText() { return QStringLiteral("不正なプロパティの値です"); }
 inline QString invalidPropertyPathText() { return QStringLiteral("不正なプロパティのパスです"); }
