@@ -1,5 +1,7 @@
 #include "persist/formats/textboxproperties.h"
 
+#include "platform/designedfonts.h"
+
 #include <array>
 
 namespace {
@@ -136,7 +138,8 @@ constexpr bool rowsInOrder()
 }
 static_assert(rowsInOrder(), "the property table follows the order of Prop");
 
-// The main window's design of the text box, where it differs from the class.
+// The main window's design of the text box, where it differs from the class; its font is the
+// designed one (platform/designedfonts.h).
 struct DesignValue
 {
     Prop prop;
@@ -148,10 +151,6 @@ constexpr DesignValue kDesign[] = {
     {P::Height, 129, nullptr},
     {P::Align, kAlClient, nullptr},
     {P::Anchors, kAllEdges, nullptr},
-    {P::FontCharset, SHIFTJIS_CHARSET, nullptr},
-    {P::FontColor, clWindowText, nullptr},
-    {P::FontHeight, -80, nullptr},
-    {P::FontName, 0, "ＭＳ Ｐ明朝"},
     {P::ParentFont, 0, nullptr},
     {P::PopupMenu, 0, "frm_Main.PopupMenu1"},
     {P::TabOrder, 0, nullptr},
@@ -223,6 +222,7 @@ TextBoxProperties TextBoxProperties::designed()
         if (d.text)
             state.setText(d.prop, QString::fromUtf8(d.text));
     }
+    state.setFont(designedTextBoxFont());
     return state;
 }
 
