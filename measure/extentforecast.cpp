@@ -45,15 +45,25 @@ QList<QPair<QRawFont, QList<quint32>>> fontsOf(const QTextLine &line, const QFon
     return fonts;
 }
 
+// The same fonts at another pixel size, as Qt makes them (QFontEngineFT::cloneWithSize): with
+// the engine settings fontconfig gave the first, which the caller has found fontconfig gives
+// at that size too; no layout, and no font engine set up anew.
+QList<QPair<QRawFont, QList<quint32>>> atPixelSize(QList<QPair<QRawFont, QList<quint32>>> fonts, int pixelSize)
+{
+    for (auto &font : fonts)
+        font.first.setPixelSize(pixelSize);
+    return fonts;
+}
+
 enum class Advances { Linear, Rounded };
 
 // How every font drawing the line places glyphs, where the bounds hold: at linear advances,
 // or at some rounded to whole pixels by hinting; none where neither. A colour strike's
 // advances are its own, scaled, with no hinting to move them (Fact::Strike).
-std::optional<Advances> advancesOf(const QTextLine &line, const QFont &font, int reference)
+std::optional<Advances> advancesOf(const QList<QPair<QRawFont, QList<quint32>>> &fonts, int reference)
 {
     Advances advances = Advances::Linear;
-    for (const auto &[raw, glyphs] : fontsOf(line, font)) {
+    for (const auto &[raw, glyphs] : fonts) {
         if (!raw.isValid() || !placesInScaledUnits(raw, reference) || RenderSettings::familyHasBitmapFonts(raw.familyName()))
             return std::nullopt;
         if (singleColourStrike(raw) || usesLinearAdvances(raw, glyphs))
@@ -214,7 +224,7 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 // size), so at() asks it of every size it bounds, as Qt asks (RenderSettings: once a band of
 // sizes its rules treat alike), and bounds only
 // sizes where every font of the line is drawn as at the reference size; the rest are measured.
-// At 1 pixel, when drawn so, the line is laid out once more to see it placed as assumed.
+// At 1 pixel, when drawn so, each of the line's fonts is asked once more how it places glyphs.
 //  - the line is too long to lay out at a size above the largest a fit tries;
 //  - the last character has no glyph to tell its overhang by.
 std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const QString &line)
@@ -231,20 +241,18 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     const QFont referenceFont = fontAt(face, reference);
     QTextLayout layout(line, referenceFont);
     const QTextLine laidOut = TextMeasurer::layOutLine(layout);
-    const std::optional<Advances> advances = advancesOf(laidOut, referenceFont, reference);
+    const QList<QPair<QRawFont, QList<quint32>>> fonts = fontsOf(laidOut, referenceFont);
+    const std::optional<Advances> advances = advancesOf(fonts, reference);
     if (!(laidOut.naturalTextWidth() < kWidestReference) || !advances)
         return std::nullopt;
 
     ExtentForecast forecast;
-    for (const auto &font : fontsOf(laidOut, referenceFont)) {
+    for (const auto &font : fonts) {
         const RenderSettings settings(font.first);
         forecast.m_faces.append({settings, settings.at(reference)});
     }
     if (forecast.renderedAsReference(1)) {
-        const QFont smallest = fontAt(face, 1);
-        QTextLayout small(line, smallest);
-        const std::optional<Advances> smallAdvances =
-            advancesOf(TextMeasurer::layOutLine(small), smallest, reference);
+        const std::optional<Advances> smallAdvances = advancesOf(atPixelSize(fonts, 1), reference);
         if (!smallAdvances)
             return std::nullopt;
         forecast.m_roundedAdvances = *smallAdvances == Advances::Rounded;
