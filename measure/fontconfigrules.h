@@ -9,6 +9,21 @@
 // Fontconfig's rules as its configuration files write them (<match>: tests, then edits), kept
 // only as far as telling which pixel sizes they can treat apart: the objects each rule reads
 // and edits, and the numbers it compares the sizes with.
+//
+// What that rests on, read in the source of fontconfig 2.14.1 and 2.15.0 and of Qt 6.4.2 and
+// 6.8.2 (the stacks LibraryStack checks):
+//  - FcConfigFileInfoIter lists every file fontconfig parsed, and a file's rules run exactly
+//    when it is "enabled" (fcxml.c, FcConfigParseAndLoadFromMemoryInternal: load);
+//  - Qt asks with the family, file, face index and pixel size alone, runs the request's rules,
+//    then FcDefaultSubstitute, then prepares the font (QFontconfigDatabase::setupFontEngine:
+//    FcFontMatch in 6.4, FcFontRenderPrepare on the font of that file in 6.8);
+//  - FcDefaultSubstitute adds the point size from the pixel size, dpi and scale (fcdefault.c),
+//    so the request's rules see no point size: a test of an object the pattern lacks fails
+//    unless qual="all", and passes alike at every size then (fccfg.c,
+//    FcConfigSubstituteWithPat);
+//  - FcFontRenderPrepare takes the font's own values, the request's where the font has none,
+//    then runs the font's rules (fcmatch.c); a rule's values come only from the objects it
+//    names, so a rule that names no size treats every size alike.
 struct ConfigRule
 {
     // When the rule runs: on the request (before FcDefaultSubstitute fills in the point size),
