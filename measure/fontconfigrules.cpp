@@ -1,6 +1,8 @@
 #include "measure/fontconfigrules.h"
 
+#include <QFile>
 #include <QSet>
+#include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <cstring>
 
@@ -481,4 +483,26 @@ quint64 SizeBands::keyAt(int pixelSize) const
         key |= quint64(pixelSize >= m_edges[i].above) << (2 * i + 1);
     }
     return key;
+}
+
+QStringList loadedConfigFiles()
+{
+    QStringList files;
+    FcConfig *config = FcConfigReference(nullptr);
+    if (!config)
+        return files;
+    FcConfigFileInfoIter it;
+    FcConfigFileInfoIterInit(config, &it);
+    do {
+        FcChar8 *name = nullptr, *description = nullptr;
+        FcBool enabled = FcFalse;
+        if (!FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled))
+            break;
+        if (enabled)
+            files.append(QFile::decodeName(reinterpret_cast<const char *>(name)));
+        FcStrFree(name);
+        FcStrFree(description);
+    } while (FcConfigFileInfoIterNext(config, &it));
+    FcConfigDestroy(config);
+    return files;
 }

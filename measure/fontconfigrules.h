@@ -51,6 +51,10 @@ struct ConfigRule
     QList<Edit> edits;
 };
 
+// The files whose rules fontconfig runs, in its order, as it names them (FcConfigFileInfoIter,
+// those "enabled").
+QStringList loadedConfigFiles();
+
 // The rules of one file's text; none when the text is not one fontconfig reads. An <alias> is
 // not kept: it tests and changes families alone, and reads no size.
 std::optional<QList<ConfigRule>> parseConfigRules(const QByteArray &xml);

@@ -13,37 +13,19 @@ namespace {
 // Faces times sizes; each answer is a number.
 constexpr qsizetype kMaxAnswers = 1 << 16;
 
-// Every rule fontconfig runs, read from the files it loaded (FcConfigFileInfoIter lists each
-// file it parsed, "enabled" where its rules run); none when one of them cannot be read.
+// Every rule fontconfig runs; none when one of its files cannot be read.
 std::optional<QList<ConfigRule>> readLoadedRules()
 {
-    FcConfig *config = FcConfigReference(nullptr);
-    if (!config)
-        return std::nullopt;
-    std::optional<QList<ConfigRule>> rules = QList<ConfigRule>();
-    FcConfigFileInfoIter it;
-    FcConfigFileInfoIterInit(config, &it);
-    do {
-        FcChar8 *name = nullptr, *description = nullptr;
-        FcBool enabled = FcFalse;
-        if (!FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled))
-            break;
-        const QString path = QFile::decodeName(reinterpret_cast<const char *>(name));
-        FcStrFree(name);
-        FcStrFree(description);
-        if (!enabled)
-            continue;
+    QList<ConfigRule> rules;
+    for (const QString &path : loadedConfigFiles()) {
         QFile file(path);
         std::optional<QList<ConfigRule>> own;
         if (QFileInfo(path).isAbsolute() && file.open(QIODevice::ReadOnly))
             own = parseConfigRules(file.readAll());
-        if (!own) {
-            rules.reset();
-            break;
-        }
-        rules->append(*own);
-    } while (FcConfigFileInfoIterNext(config, &it));
-    FcConfigDestroy(config);
+        if (!own)
+            return std::nullopt;
+        rules.append(*own);
+    }
     return rules;
 }
 

@@ -168,23 +168,10 @@ private slots:
     static QList<QPair<QString, QByteArray>> loadedFiles()
     {
         QList<QPair<QString, QByteArray>> files;
-        FcConfig *config = FcConfigReference(nullptr);
-        if (!config)
-            return files;
-        FcConfigFileInfoIter it;
-        FcConfigFileInfoIterInit(config, &it);
-        do {
-            FcChar8 *name = nullptr, *description = nullptr;
-            FcBool enabled = FcFalse;
-            if (!FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled))
-                break;
-            QFile file(QFile::decodeName(reinterpret_cast<const char *>(name)));
-            FcStrFree(name);
-            FcStrFree(description);
-            if (enabled)
-                files.append({file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
-        } while (FcConfigFileInfoIterNext(config, &it));
-        FcConfigDestroy(config);
+        for (const QString &name : loadedConfigFiles()) {
+            QFile file(name);
+            files.append({name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+        }
         return files;
     }
 
