@@ -33,7 +33,7 @@
 #include "measure/textmeasurer.h"
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
-#include "tests/everysize.h"
+#include "tests/support/everysize.h"
 #include "bench/platformnotices.h"
 
 #include <QApplication>

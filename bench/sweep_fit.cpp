@@ -18,7 +18,7 @@
 #include "measure/tntlabel.h"
 #include "platform/fontrecord.h"
 #include "textbox/tntmemo.h"
-#include "tests/everysize.h"
+#include "tests/support/everysize.h"
 #include "bench/platformnotices.h"
 
 #include <QApplication>

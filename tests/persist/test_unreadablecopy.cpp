@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "messageof.h"
+#include "tests/support/messageof.h"
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "characterrows.h"
-#include "streambytes.h"
+#include "tests/support/characterrows.h"
+#include "tests/support/streambytes.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -7,7 +7,7 @@
 #include "platform/textlines.h"
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
-#include "stubopener.h"
+#include "tests/support/stubopener.h"
 
 #include <QApplication>
 #include <QComboBox>

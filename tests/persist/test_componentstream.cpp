@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "streambytes.h"
+#include "tests/support/streambytes.h"
 
 class TestComponentStream : public QObject
 {

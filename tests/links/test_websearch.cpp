@@ -1,5 +1,5 @@
 #include "links/websearch.h"
-#include "stubopener.h"
+#include "tests/support/stubopener.h"
 
 #include <QGuiApplication>
 #include <QTest>

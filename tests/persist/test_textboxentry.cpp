@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "streambytes.h"
+#include "tests/support/streambytes.h"
 
 class TestTextBoxEntry : public QObject
 {

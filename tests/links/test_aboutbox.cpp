@@ -1,7 +1,7 @@
 #include "links/aboutbox.h"
 #include "platform/fontrecord.h"
 #include "platform/muldiv.h"
-#include "stubopener.h"
+#include "tests/support/stubopener.h"
 
 #include <QApplication>
 #include <QFile>

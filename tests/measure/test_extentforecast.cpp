@@ -25,7 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "everysize.h"
+#include "tests/support/everysize.h"
 
 namespace {
 const struct
@@ -177,7 +177,7 @@ bool inPart(int face, int style, int line)
 }
 
 // With ZORBEL_FORECAST_SHARD=k/n, the k-th of n shares of the rows, dealt out in turn, so that
-// CTest runs the table on every core (tests/measure.cmake): the shares together are the table.
+// CTest runs the table on every core (tests/measure/CMakeLists.txt): the shares together are the table.
 class Shard
 {
 public:

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "drawnline.h"
+#include "tests/support/drawnline.h"
 
 Q_DECLARE_METATYPE(FontRecord)
 

@@ -21,7 +21,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "drawnline.h"
+#include "tests/support/drawnline.h"
 
 Q_DECLARE_METATYPE(FontRecord)
 

@@ -12,8 +12,8 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "characterrows.h"
-#include "messageof.h"
+#include "tests/support/characterrows.h"
+#include "tests/support/messageof.h"
 
 namespace {
 std::unique_ptr<TTntMemo> shownMemo()

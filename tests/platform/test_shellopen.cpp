@@ -1,5 +1,5 @@
 #include "platform/shellopen.h"
-#include "stubopener.h"
+#include "tests/support/stubopener.h"
 
 #include <QRegularExpression>
 #include <QTemporaryFile>
