@@ -1,6 +1,6 @@
 // The sweep: for every installed face in four styles and a table of hard lines, under the
 // rendering settings the environment gives (FONTCONFIG_FILE, QT_FONT_DPI, QT_SCALE_FACTOR),
-// compares
+// compares (the styles and lines are fitcheck/hardcases.cpp's)
 //   fit      the fast fit (the search with the forecast's bounds, through a measuring label as
 //            FitMaxFont does) with measuring every size, in boxes spread so that the fits land
 //            across 1..200 pt, each at the exact edge of a size and one pixel past it;
@@ -13,72 +13,25 @@
 //   build-rel/bench/sweep_fit --face 'DejaVu Serif' --style italic --line 'AW\u00ff' --box 800x300
 //   build-rel/bench/sweep_fit --face 'IPAPMincho' --lines 'marks' # named lines, every box
 #include "fit/fitsearch.h"
+#include "fitcheck/drawnline.h"
+#include "fitcheck/everysize.h"
+#include "fitcheck/hardcases.h"
 #include "measure/extentforecast.h"
 #include "measure/textmeasurer.h"
 #include "measure/tntlabel.h"
 #include "platform/fontrecord.h"
 #include "textbox/tntmemo.h"
-#include "tests/support/everysize.h"
 #include "bench/platformnotices.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QGlyphRun>
-#include <QRawFont>
-#include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-const struct
-{
-    const char *name;
-    int bits;
-} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bolditalic", fsBold | fsItalic}};
-
-// Lines that have made or may make the fit inexact; only scripts some installed face covers.
-const struct
-{
-    const char *name;
-    const char *text;
-} kLines[] = {
-    {"latin", "Zorbel"},
-    {"marks-latin", "a\u0301\u0302\u0303\u0304\u0308"},
-    {"marks-latin-below", "q\u0323\u0324\u0330x\u0301\u0302"},
-    {"marks-cjk", "日\u0301\u0302\u0303\u0308本\u0323\u0324"},
-    {"marks-precomposed", "ẶǺỞỆ"},
-    {"mark-far-along", "xxxxxxxxxxẶ"},
-    {"slanted-ink", "AWjgy日本W"},
-    {"overhangs", "fff jjj ÿ"},
-    {"thai", "ปู่ที่นี่ฟ้า"},
-    {"arabic", "مرحبا بالعالم"},
-    {"hebrew", "שָׁלוֹם עוֹלָם"},
-    {"japanese", "見出しの文字、ｶﾀｶﾅと漢字"},
-    {"emoji-flags", "🇯🇵🇺🇸🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},
-    {"emoji-zwj", "👨\u200D👩\u200D👧\u200D👦👩🏽\u200D💻"},
-    {"emoji-skin", "👍🏻👍🏿"},
-    {"emoji-keycaps", "1\uFE0F\u20E3#\uFE0F\u20E3"},
-    {"emoji-vs", "\u263A\uFE0F\u263A\uFE0E\u2764\uFE0F\u2764\uFE0E"},
-    {"emoji-in-text", "A🦊B"},
-    {"spaces", "a\u00A0b\u2002c\u2003d\u2009e\u200Af\u3000g\u202Fh\u205Fi\u1680j"},
-    {"spaces-trailing", "ab \u3000\u2003"},
-    {"spaces-leading", "\u3000  ab"},
-    {"zero-width", "a\u200Bb\u200Dc\uFEFFd"},
-    {"tabs", "a\tb\t\tc"},
-    {"line-separator", "ab\u2028cd"},
-    {"paragraph-separator", "ab\u2029cd"},
-    {"long-latin", "The quick brown fox jumps over the lazy dog. The quick brown fox jumps over the "
-                   "lazy dog. The quick brown fox jumps over the lazy dog. 0123456789"},
-    {"long-cjk", "見出しの文字を大きく見せる見出しの文字を大きく見せる見出しの文字を大きく見せる"},
-    {"long-kerned", "AVAWAYAVAWAYAVAWAYAVAWAYAVAWAYAVAWAYAVAWAYAVAWAY"},
-};
-
 // The fits the boxes aim at (every small size, where hinting and rounding differ most), and
 // the sizes the measure is checked against a drawing at.
 const int kTargets[] = {1,  2,  3,  4,  5,  6,  7,  8,   9,   10,  11,  12,  13,  14,  15,  16, 17,
@@ -162,55 +115,6 @@ QString commandFor(const char *program, const QString &face, const char *style, 
 QString sizeText(QSize s)
 {
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-}
-
-// The line drawn whole into one image, ink and the line's box together; none when the image
-// would be too large.
-std::optional<QSize> drawnWhole(const QFont &font, const QString &line)
-{
-    QTextLayout layout(line, font);
-    const QTextLine laidOut = TextMeasurer::layOutLine(layout);
-    const QRect box(0, 0, int(std::ceil(laidOut.naturalTextWidth())), int(std::ceil(laidOut.height())));
-    // Room for every glyph's box, and as far again as it is tall either side for a slant: a
-    // glyph wholly outside the image leaves no ink at its edge to ask for more.
-    QRectF reach(box);
-    for (const QGlyphRun &run : laidOut.glyphRuns()) {
-        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
-            const QRectF glyph = run.rawFont().boundingRect(run.glyphIndexes()[i]).translated(run.positions()[i]);
-            reach |= glyph.adjusted(-glyph.height(), 0, glyph.height(), 0);
-        }
-    }
-    const QMarginsF beyond(box.left() - reach.left(), box.top() - reach.top(), reach.right() - box.right(),
-                           reach.bottom() - box.bottom());
-    const qreal most = qMax(qMax(beyond.left(), beyond.right()), qMax(beyond.top(), beyond.bottom()));
-    for (int room = qMax(qMax(16, box.height()), int(std::ceil(most)) + 8);; room *= 2) {
-        const QSize canvas = box.size() + QSize(2 * room, 2 * room);
-        if (qint64(canvas.width()) * canvas.height() > kLargestDrawing)
-            return std::nullopt;
-        QImage image(canvas, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setPen(Qt::black);
-            TextMeasurer::settleFaces(laidOut); // what was drawn before leaves no offset
-            layout.draw(&painter, QPointF(room, room));
-        }
-        QRect ink;
-        const QRgb white = qRgb(255, 255, 255);
-        for (int y = 0; y < image.height(); ++y) {
-            const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            int first = 0, last = image.width() - 1;
-            while (first <= last && row[first] == white)
-                ++first;
-            while (last > first && row[last] == white)
-                --last;
-            if (first <= last)
-                ink |= QRect(QPoint(first, y), QPoint(last, y));
-        }
-        // Ink at the image's edge may go on past it: draw again with more room.
-        if (ink.isNull() || QRect(QPoint(), canvas).adjusted(1, 1, -1, -1).contains(ink))
-            return (ink.translated(-room, -room) | box).size();
-    }
 }
 
 // Boxes at the exact edge of each aimed size and one pixel past it, in width and in height.
@@ -327,13 +231,12 @@ private:
                     checked[n] = forecast->at(-f.height)->least;
             }
         }
-        const std::optional<QString> miss = forecastMiss(font, line, *forecast, checked);
+        const std::optional<ForecastMiss> miss = forecastMiss(font, *forecast, checked);
         if (!miss)
             return 0;
-        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral(" size (\\d+): ")).match(*miss);
-        report(1, font.name, style, line, QStringLiteral("--size ") + size.captured(1),
-               QStringLiteral("bounds: ") + miss->mid(miss->lastIndexOf(QLatin1String(" size ")) + 1));
-        return size.captured(1).toInt();
+        report(1, font.name, style, line, QStringLiteral("--size %1").arg(miss->size),
+               QStringLiteral("bounds: ") + miss->text());
+        return miss->size;
     }
 
     void checkDrawn(const FontRecord &font, const char *style, const QString &line, int size)
@@ -341,17 +244,17 @@ private:
         FontRecord f = font;
         f.setSize(size);
         const QFont qfont = f.toQFont();
-        const std::optional<QSize> drawn = drawnWhole(qfont, line);
+        const std::optional<DrawnLine> drawn = drawnWholeWithin(qfont, line, kLargestDrawing);
         if (!drawn) {
             ++m_tally.undrawn;
             return;
         }
         ++m_tally.drawings;
         const QSize measured = TextMeasurer::measure(qfont, line);
-        if (measured != *drawn)
+        if (measured != drawn->extent())
             report(2, font.name, style, line, QStringLiteral("--size %1").arg(size),
                    QStringLiteral("drawn: size %1 measures %2, drawn whole %3")
-                       .arg(size).arg(sizeText(measured), sizeText(*drawn)));
+                       .arg(size).arg(sizeText(measured), sizeText(drawn->extent())));
     }
 
     const char *m_program;
@@ -419,7 +322,7 @@ QList<std::pair<QString, QString>> linesOf(const Options &o)
     if (o.line)
         return {{QStringLiteral("given"), *o.line}};
     QList<std::pair<QString, QString>> lines;
-    for (const auto &l : kLines) {
+    for (const HardLine &l : hardLines()) {
         if (QString::fromLatin1(l.name).contains(o.linesMatching))
             lines.append({QString::fromLatin1(l.name), QString::fromUtf8(l.text)});
     }
@@ -455,7 +358,7 @@ int main(int argc, char *argv[])
     const QStringList faces = facesOf(options);
     const auto lines = linesOf(options);
     for (const QString &face : faces) {
-        for (const auto &style : kStyles) {
+        for (const FitStyle &style : fitStyles()) {
             if (!options.style.isEmpty() && options.style != QLatin1String(style.name))
                 continue;
             for (const auto &line : lines)

@@ -2,6 +2,7 @@
 #include "app/tfrm_main.h"
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
+#include "fitcheck/drawnline.h"
 #include "measure/textmeasurer.h"
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
@@ -20,8 +21,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <cmath>
-
-#include "tests/support/drawnline.h"
 
 Q_DECLARE_METATYPE(FontRecord)
 

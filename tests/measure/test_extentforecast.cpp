@@ -1,5 +1,7 @@
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
+#include "fitcheck/everysize.h"
+#include "fitcheck/hardcases.h"
 #include "measure/extentforecast.h"
 #include "measure/textmeasurer.h"
 #include "measure/tntlabel.h"
@@ -25,15 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/support/everysize.h"
-
 namespace {
-const struct
-{
-    const char *name;
-    int bits;
-} kStyles[] = {{"regular", 0}, {"bold", fsBold}, {"italic", fsItalic}, {"bold italic", fsBold | fsItalic}};
-
 // The family of the installed font whose file's name matches `file`, a regular expression;
 // among several, the first by path. Empty where none does.
 QString familyOfFile(const QString &file)
@@ -120,50 +114,31 @@ const Face kFaces[] = {
     kType1Serif, kScript, kVariable, kBitmap, kColour, kFixture,
 };
 
-const struct
-{
-    const char *name;
-    const char *text;
-} kLines[] = {
-    {"Latin", "Zorbel"},
-    {"kerning pairs", "AV To Wa"},
-    {"CJK", "見出しの文字"},
-    {"mixed", "見出し 2026 Zorbel"},
-    {"falls back to another face", "A☃ʘB"},
-    {"falls back to colour emoji", "A🦊B"},
-    {"emoji: a face, a thumb and a flag, in colour", "😀👍🇯🇵"},
-    {"trailing blanks", "ab  "},
-    {"single character", "f"},
-    {"long line", "The quick brown fox jumps over the lazy dog; 0123456789 AVAWAY ffi fl 見出し"},
-    // Rounding of each kerned pair adds up only over many of them.
-    {"long kerned line", "AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV"},
-    // Qt adds no overhang after a trailing whitespace character, even one with ink.
-    {"ends in a whitespace with ink", "abc\u1680"},
-    // A mark of zero advance, drawn by another face than its base.
-    {"ends in a mark of its own", "見出し字\u0336"},
-    {"ends in a mark past its origin", "見出し字\u0315"},
+// Lines of every kind (fitcheck/hardcases.cpp), fitted in every face of kFaces.
+const char *const kLines[] = {
+    "latin", "kerning-pairs", "cjk", "mixed", "fallback-face", "emoji-in-text", "emoji-face-thumb-flag",
+    "blanks-trailing", "single", "long-mixed", "long-kerned-pairs", "ends-in-inked-space", "ends-in-mark",
+    "ends-in-mark-past-origin",
 };
 
 // Lines whose ink passes their advances or their line height, each in a face that draws it so,
 // fitted in every style.
 const struct
 {
-    const char *name;
     Face face;
-    const char *text;
+    const char *line;
 } kInkLines[] = {
-    {"descenders left of the start", kBoxFace, "jpg日本"},
-    {"script face", kScript, "jfffy"},
-    {"stacked marks", kSans, "ẶǺỞỆ"},
-    {"Thai marks", kThai, "ปู่ที่นี่ฟ้า"},
-    {"combining marks", kSans, "q\u0323\u0324x\u0301\u0302\u0303"},
+    {kBoxFace, "descenders"}, // left of the start
+    {kScript, "script-ink"},
+    {kSans, "marks-precomposed"},
+    {kThai, "thai"},
+    {kSans, "marks-combining"},
     // No GPOS: HarfBuzz stacks the marks from hinted, whole-pixel glyph extents.
-    {"marks stacked by HarfBuzz's fallback", kBoxFace, "a\u0301\u0302\u0303\u0304\u0308"},
-    {"marks stacked by HarfBuzz's fallback", kBoxGothic, "a\u0301\u0302\u0303\u0304\u0308"},
-    // The first line ends at a line or paragraph separator; what follows is not drawn.
-    {"line separator", kSerif, "Wolf fjord\u2028AVAVAVAVAVAVAVAV"},
-    {"paragraph separator", kBoxFace, "見出しjg\u2029見出し見出し見出し"},
-    {"line separator after a slanted letter", kScript, "fjf\u2028x"},
+    {kBoxFace, "marks-latin"},
+    {kBoxGothic, "marks-latin"},
+    {kSerif, "line-separator-kerned"},
+    {kBoxFace, "paragraph-separator-cjk"},
+    {kScript, "line-separator-slanted"},
 };
 
 // With ZORBEL_FORECAST_PAIRS set (the sanitizer build, which looks for memory faults and not
@@ -173,7 +148,7 @@ const struct
 bool inPart(int face, int style, int line)
 {
     static const bool pairs = qEnvironmentVariableIsSet("ZORBEL_FORECAST_PAIRS");
-    return !pairs || (face + style + line) % int(std::size(kStyles)) == 0;
+    return !pairs || (face + style + line) % int(fitStyles().size()) == 0;
 }
 
 // With ZORBEL_FORECAST_SHARD=k/n, the k-th of n shares of the rows, dealt out in turn, so that
@@ -250,9 +225,8 @@ int reportForecast(int argc, char **argv)
     const std::optional<ExtentForecast> forecast = ExtentForecast::make(face, line);
     if (!forecast)
         std::printf("none\n");
-    else if (const std::optional<QString> miss =
-                 forecastMiss(face, line, *forecast, measureEverySize(face, line)))
-        std::printf("%s\n", qPrintable(*miss));
+    else if (const std::optional<ForecastMiss> miss = forecastMiss(face, *forecast, measureEverySize(face, line)))
+        std::printf("%s\n", qPrintable(describeMiss(face, line, *miss)));
     else
         std::printf("holds\n");
     return 0;
@@ -296,20 +270,21 @@ private slots:
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("text");
         Shard shard;
+        const auto styles = fitStyles();
         for (int f = 0; f < int(std::size(kFaces)); ++f) {
-            for (int s = 0; s < int(std::size(kStyles)); ++s) {
+            for (int s = 0; s < int(styles.size()); ++s) {
                 for (int l = 0; l < int(std::size(kLines)); ++l) {
                     if (inPart(f, s, l) && shard.takesNext())
-                        QTest::addRow("%s %s, %s", qPrintable(kFaces[f].name()), kStyles[s].name, kLines[l].name)
-                            << kFaces[f].family() << kStyles[s].bits << QString::fromUtf8(kLines[l].text);
+                        QTest::addRow("%s %s, %s", qPrintable(kFaces[f].name()), styles[s].name, kLines[l])
+                            << kFaces[f].family() << styles[s].bits << hardLine(kLines[l]);
                 }
             }
         }
         for (const auto &line : kInkLines) {
-            for (const auto &style : kStyles) {
+            for (const FitStyle &style : styles) {
                 if (shard.takesNext())
-                    QTest::addRow("%s %s, %s", qPrintable(line.face.name()), style.name, line.name)
-                        << line.face.family() << style.bits << QString::fromUtf8(line.text);
+                    QTest::addRow("%s %s, %s", qPrintable(line.face.name()), style.name, line.line)
+                        << line.face.family() << style.bits << hardLine(line.line);
             }
         }
     }
@@ -324,8 +299,8 @@ private slots:
         const FontRecord font = faceRecord(face, style);
         const Extents extents = measureEverySize(font, line);
         if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line)) {
-            const std::optional<QString> miss = forecastMiss(font, line, *forecast, extents);
-            QVERIFY2(!miss, qPrintable(miss.value_or(QString())));
+            const std::optional<ForecastMiss> miss = forecastMiss(font, *forecast, extents);
+            QVERIFY2(!miss, qPrintable(miss ? describeMiss(font, line, *miss) : QString()));
         }
 
         TTntLabel label; // nothing measured yet: the first fit in this face

@@ -1,10 +1,9 @@
+#include "fitcheck/drawnline.h"
 #include "measure/textmeasurer.h"
 #include "platform/fontrecord.h"
 
 #include <QApplication>
 #include <QTest>
-
-#include "tests/support/drawnline.h"
 
 Q_DECLARE_METATYPE(FontRecord)
 
