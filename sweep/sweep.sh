@@ -8,7 +8,7 @@
 #
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORBEL_TESTS=OFF
 #   cmake --build build-rel --target sweep_fit
-#   bench/sweep.sh -b build-rel -j 2 --settings 'default|band' --faces 'IPA|DejaVu' --lines 'marks'
+#   sweep/sweep.sh -b build-rel -j 2 --settings 'default|band' --faces 'IPA|DejaVu' --lines 'marks'
 #
 # Options: -b build folder (default build-rel beside this folder), -j parallel runs (1),
 # --faces, --settings, --lines: regular expressions that choose faces, settings and lines
@@ -35,7 +35,7 @@ while (($#)); do
   shift
 done
 build=$(cd "$build" && pwd)
-program=$build/bench/sweep_fit
+program=$build/sweep/sweep_fit
 state=${state:-$build/sweep}
 out=${out:-$state/findings.txt}
 [[ -x $program ]] || { echo "sweep.sh: $program is missing; build the target sweep_fit" >&2; exit 1; }

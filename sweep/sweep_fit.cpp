@@ -9,9 +9,9 @@
 //            with the line's box), at sampled sizes.
 // Each difference is printed on stdout as one line: a command that reproduces it, then what
 // differed after a '#'. A summary of what was compared goes to stderr.
-// bench/sweep.sh runs it over the settings; run alone, for example:
-//   build-rel/bench/sweep_fit --face 'DejaVu Serif' --style italic --line 'AW\u00ff' --box 800x300
-//   build-rel/bench/sweep_fit --face 'IPAPMincho' --lines 'marks' # named lines, every box
+// sweep/sweep.sh runs it over the settings; run alone, for example:
+//   build-rel/sweep/sweep_fit --face 'DejaVu Serif' --style italic --line 'AW\u00ff' --box 800x300
+//   build-rel/sweep/sweep_fit --face 'IPAPMincho' --lines 'marks' # named lines, every box
 #include "fit/fitsearch.h"
 #include "fitcheck/drawnline.h"
 #include "fitcheck/everysize.h"
