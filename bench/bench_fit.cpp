@@ -28,12 +28,13 @@
 #include "app/tfrm_main.h"
 #include "fit/fitmaxfont.h"
 #include "fit/fitsearch.h"
+#include "fitcheck/everysize.h"
+#include "fitcheck/hardcases.h"
 #include "measure/extentforecast.h"
 #include "platform/fontrecord.h"
 #include "measure/textmeasurer.h"
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
-#include "tests/everysize.h"
 #include "bench/platformnotices.h"
 
 #include <QApplication>
@@ -57,26 +58,16 @@ constexpr QSize kHugeBox(3000, 1200);
 const QString kBoxFace = QStringLiteral("ＭＳ Ｐ明朝"); // the text box's own face
 constexpr int kBoxFontHeight = -80;
 
-// Every installed family in each of these styles, and the text box's own face. Bold sits
-// right after its regular face, which it is wider than, so that measurements of one can
-// never answer for the other.
-const int kStyles[] = {0, fsBold, fsItalic, fsBold | fsItalic};
-
-// Texts as typed; only the first line is fitted.
-const char *const kTexts[] = {
-    "i",
-    "Zorbel",
-    "AV To",
-    "こんにちは",
-    "見出し 2026",
-    "A😀B", // drawn from the colour emoji face: every size measured
-    "A🦊B", // a colour emoji: every size measured
-    "ab  ",
-    "abc\u1680",    // ends in a whitespace character with ink, which Qt adds no overhang for
-    "見出し字\u0336", // ends in a mark of zero advance, drawn by another face
-    "AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV", // kerning rounded 47 times
-    "ab\nthis later line is far wider than any of the boxes, but it is not fitted",
-};
+// Every installed family in each of fitcheck's styles, and the text box's own face, over
+// fitcheck's hard lines and a text whose later line is wider than any box but not fitted.
+QStringList textsToCheck()
+{
+    QStringList texts;
+    for (const HardLine &line : hardLines())
+        texts.append(QString::fromUtf8(line.text));
+    texts.append(QStringLiteral("ab\nthis later line is far wider than any of the boxes, but it is not fitted"));
+    return texts;
+}
 
 // Small, medium, tall and narrow (the width decides, so a bolder face fits smaller), huge.
 const QSize kBoxes[] = {{40, 20}, {400, 200}, {300, 1000}, kHugeBox};
@@ -184,9 +175,9 @@ bool sameAsPlainLoop(const QString &what, int plain, int first, int repeated, co
 bool forecastHolds(const FontRecord &font, const QString &line, const ExtentForecast &forecast,
                    const Extents &extents)
 {
-    const std::optional<QString> miss = forecastMiss(font, line, forecast, extents);
+    const std::optional<ForecastMiss> miss = forecastMiss(font, forecast, extents);
     if (miss)
-        std::fprintf(stderr, "bench_fit: the forecast misses for %s\n", qPrintable(*miss));
+        std::fprintf(stderr, "bench_fit: the forecast misses for %s\n", qPrintable(describeMiss(font, line, *miss)));
     return !miss;
 }
 
@@ -198,11 +189,11 @@ bool fitsMatchPlainLoop(int *cases, int *forecasts)
     FitBench bench;
     bool same = true;
     for (const QString &face : facesToCheck()) {
-        for (const int style : kStyles) {
-            const FontRecord font = fontOf(face, style);
-            for (const char *utf8 : kTexts) {
-                const QString text = QString::fromUtf8(utf8);
-                const QString line = text.section(u'\n', 0, 0);
+        for (const FitStyle &style : fitStyles()) {
+            const FontRecord font = fontOf(face, style.bits);
+            for (const QString &text : textsToCheck()) {
+                bench.memo.setText(text);
+                const QString line = bench.memo.lineAsLaidOut(0); // the first line, as the box holds it
                 const Extents extents = measureEverySize(font, line);
                 if (const std::optional<ExtentForecast> forecast = ExtentForecast::make(font, line)) {
                     same &= forecastHolds(font, line, *forecast, extents);
@@ -470,7 +461,7 @@ int main(int argc, char *argv[])
     std::printf("fits identical to the plain loop in %d cases: %lld faces in %zu styles, %zu texts, "
                 "%zu boxes; %d of the lines in a face and style forecast, the rest measured at "
                 "every size\n",
-                cases, (long long)facesToCheck().size(), std::size(kStyles), std::size(kTexts),
+                cases, (long long)facesToCheck().size(), fitStyles().size(), size_t(textsToCheck().size()),
                 std::size(kBoxes), forecasts);
 
     benchmark::Initialize(&argc, argv);

@@ -103,7 +103,7 @@ QList<QGlyphRun> partsWithin(const QList<PlacedGlyphs> &placed, const QRectF &ar
 // moves the outline by a fraction of a pixel (QFontEngineFT::loadGlyph sets it, lockFace
 // does not reset it). Loading one glyph's metrics in a fresh copy of the font sets it back to
 // no offset, so what is drawn here does not depend on what was drawn before. The sweep
-// (bench/sweep.sh) showed the offset: "AVAWAY" eight times in DejaVu Sans bold italic at
+// (sweep/sweep.sh) showed the offset: "AVAWAY" eight times in DejaVu Sans bold italic at
 // 64 pt, drawn whole after the sweep's earlier lines in that face, was one pixel wider than
 // drawn in a fresh process. No short history found reproduces it, so no test row does: five
 // faces in four styles at 66 to 266 px, each drawn after the same face drew at 20 px from

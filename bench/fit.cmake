@@ -1,1 +1,0 @@
-zorbel_benchmark(bench_fit SOURCES bench_fit.cpp LIBS zorbel_app)

@@ -1,1 +1,0 @@
-zorbel_benchmark(bench_memory SOURCES bench_memory.cpp LIBS zorbel_app)

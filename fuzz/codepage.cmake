@@ -1,1 +1,0 @@
-zorbel_fuzzer(fuzz_codepage SOURCES fuzz_codepage.cpp LIBS zorbel_persist_formats)

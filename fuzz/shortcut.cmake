@@ -1,1 +1,0 @@
-zorbel_fuzzer(fuzz_shortcut SOURCES fuzz_shortcut.cpp LIBS zorbel_platform)

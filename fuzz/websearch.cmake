@@ -1,1 +1,0 @@
-zorbel_fuzzer(fuzz_websearch SOURCES fuzz_websearch.cpp LIBS zorbel_links)

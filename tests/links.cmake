@@ -1,6 +1,0 @@
-zorbel_test(test_encodequery SOURCES test_encodequery.cpp LIBS zorbel_links LABELS unit)
-zorbel_test(test_shellopen SOURCES test_shellopen.cpp stubopener.h LIBS zorbel_platform LABELS unit)
-zorbel_test(test_manual SOURCES test_manual.cpp stubopener.h LIBS zorbel_links LABELS widget)
-zorbel_test(test_websearch SOURCES test_websearch.cpp stubopener.h LIBS zorbel_links LABELS widget)
-zorbel_test(test_aboutbox SOURCES test_aboutbox.cpp stubopener.h LIBS zorbel_links LABELS widget)
-target_compile_definitions(test_aboutbox PRIVATE ZORBEL_CHANGELOG="${PROJECT_SOURCE_DIR}/debian/changelog")
