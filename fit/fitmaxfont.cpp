@@ -14,8 +14,8 @@ void FitMaxFont(TTntMemo &memo, TTntLabel &label, QLabel &sizePanel)
     HourglassCursor hourglass;
 
     FontRecord &measuring = label.fontRecord();
-    measuring.assign(memo.fontRecord()); // once; the box's own font is not touched meanwhile
-    // The line as the box draws it, not narrowed to an 8-bit code page first.
+    measuring.assign(memo.fontRecord()); // once; the text box's own font is not touched meanwhile
+    // The line as the text box draws it, not narrowed to an 8-bit code page first.
     const QString line = memo.lineAsLaidOut(0);
 
     // Sizes whose bounds decide are not measured; the rest are, in order, as before.

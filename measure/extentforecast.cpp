@@ -83,7 +83,7 @@ struct Overhang
     qreal emboldened = 0; // how much more it may be below kEmboldenedBelow, per pixel of size
 };
 
-// The overhang of the last character's glyph at the reference size, as a range: the box
+// The overhang of the last character's glyph at the reference size, as a range: the glyph
 // there is in whole pixels, and a slant may or may not apply at another size.
 std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &text)
 {
@@ -109,10 +109,10 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
         const qreal slant = slantedByQt(font) ? Fact::SyntheticSlant.value : 0;
         const bool emboldened = emboldenedByQt(font);
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QRectF box = font.boundingRect(glyphs[i]);
-            const qreal shear = slant * (std::abs(box.top()) + 1);
-            const qreal beyond = box.right() - advances[i].x();
-            const qreal wider = advances[i].x() == 0 ? 1 : 0; // the box grows, the advance not
+            const QRectF glyphRect = font.boundingRect(glyphs[i]);
+            const qreal shear = slant * (std::abs(glyphRect.top()) + 1);
+            const qreal beyond = glyphRect.right() - advances[i].x();
+            const qreal wider = advances[i].x() == 0 ? 1 : 0; // the rectangle grows, the advance not
             const Overhang o{beyond - 1 - 1.0 / 64 - shear, beyond + shear,
                              emboldened ? (wider + slant) * Fact::EmboldenStrength.value : 0};
             overhang = overhang ? Overhang{qMin(overhang->least, o.least), qMax(overhang->most, o.most),
@@ -127,11 +127,11 @@ std::optional<Overhang> lastGlyphOverhang(const QTextLine &line, const QString &
 
 struct Ink
 {
-    QRectF box;       // in the line's coordinates at the reference size
+    QRectF rect;      // in the line's coordinates at the reference size
     qreal slant = 0;  // how far sideways a slant may move it either way
 };
 
-// The box around every glyph's ink at the reference size, and what a slant may add; none
+// The rectangle around every glyph's ink at the reference size, and what a slant may add; none
 // when the line has no ink.
 std::optional<Ink> inkOfGlyphs(const QTextLine &line)
 {
@@ -142,12 +142,13 @@ std::optional<Ink> inkOfGlyphs(const QTextLine &line)
         const QList<QPointF> positions = run.positions();
         const qreal slant = slantedByQt(font) ? Fact::SyntheticSlant.value : 0;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QRectF box = font.boundingRect(glyphs[i]);
-            if (box.isEmpty())
+            const QRectF glyphRect = font.boundingRect(glyphs[i]);
+            if (glyphRect.isEmpty())
                 continue;
-            const qreal reach = slant ? slant * (qMax(std::abs(box.top()), std::abs(box.bottom())) + 1) : 0;
-            const QRectF placed = box.translated(positions[i]);
-            ink = ink ? Ink{ink->box | placed, qMax(ink->slant, reach)} : Ink{placed, reach};
+            const qreal reach =
+                slant ? slant * (qMax(std::abs(glyphRect.top()), std::abs(glyphRect.bottom())) + 1) : 0;
+            const QRectF placed = glyphRect.translated(positions[i]);
+            ink = ink ? Ink{ink->rect | placed, qMax(ink->slant, reach)} : Ink{placed, reach};
         }
     }
     return ink;
@@ -208,12 +209,12 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 //  - the process runs on libraries whose source nobody read for these facts (LibraryStack);
 //  - the line holds a tab or an object replacement character: tab stops sit at whole
 //    multiples of QTextOption's tab distance (80 pixels), which do not grow with the font; an
-//    object replacement character, as the box holds a line or paragraph separator, splits the
+//    object replacement character, as the text box holds a line or paragraph separator, splits the
 //    line into items laid out apart, and the width then strays below these bounds (without
 //    this guard, "見出しjg", U+2029, "見出し…" in ＭＳ Ｐ明朝 measures 11 pixels wide at 1
 //    pixel against a least of 12), which is not bounded here;
 //  - a font drawing the line, fallback fonts included, is not an SFNT outline font (a Type 1
-//    font, or Qt's box engine, which nothing tells apart safely), carries bitmap strikes or
+//    font, or Qt's missing-glyph engine QFontEngineBox, which nothing tells apart safely), carries bitmap strikes or
 //    colour bitmaps (but for one colour strike Qt scales), has bitmap fonts of its family
 //    name beside it, takes its line metrics from FreeType, or has tables that place glyphs
 //    per size (placesInScaledUnits and familyHasBitmapFonts);
@@ -278,10 +279,10 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     forecast.m_overhangEmboldened = overhang->emboldened;
     if (const std::optional<Ink> ink = inkOfGlyphs(laidOut)) {
         forecast.m_inked = true;
-        forecast.m_inkLeft = ink->box.left();
-        forecast.m_inkTop = ink->box.top();
-        forecast.m_inkRight = ink->box.right();
-        forecast.m_inkBottom = ink->box.bottom();
+        forecast.m_inkLeft = ink->rect.left();
+        forecast.m_inkTop = ink->rect.top();
+        forecast.m_inkRight = ink->rect.right();
+        forecast.m_inkBottom = ink->rect.bottom();
         forecast.m_inkSlant = ink->slant;
     }
     forecast.m_emboldened = referenceFont.bold();
@@ -301,7 +302,7 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
     const qreal advance = m_advance * scale;
     const qreal advanceSlack = (m_glyphs * advanceSlackPerGlyph(pixelSize) + m_strikeAdvance + m_strikeEdge) * twice;
     const qreal hinting = pixelSize <= kHintedUpTo ? Fact::HintedEdge.value : 0;
-    // The last glyph's box against its advance: a rounded advance moves that by its rounding.
+    // The last glyph's rectangle against its advance: a rounded advance moves that by its rounding.
     const qreal rounding = m_roundedAdvances ? roundedAdvanceSlack(pixelSize) * twice : 0;
     const qreal overhangLeast = qMax(qreal(0), m_overhangLeast * scale - Fact::OverhangBelow.value - hinting - rounding);
     const qreal emboldening = pixelSize < kEmboldenedBelow ? m_overhangEmboldened * pixelSize : 0;
@@ -312,11 +313,11 @@ std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
     const qreal heightSlack = (Fact::LineMetrics.value + lineMetricsRounding(Fact::RoundedLineMetrics) + m_strikeHeight) * twice;
 
     const auto up = [](qreal v) { return int(std::ceil(v)); };
-    const ExtentBounds box{
+    const ExtentBounds bounds{
         QSize(up(advance - advanceSlack + overhangLeast), up(height - heightSlack)),
         QSize(up(advance + advanceSlack + overhangMost), up(height + heightSlack)),
     };
-    return m_inked ? withInk(box, pixelSize) : box;
+    return m_inked ? withInk(bounds, pixelSize) : bounds;
 }
 
 // The allowances for glyphs of a colour strike Qt scales (Fact::Strike), in
@@ -342,11 +343,11 @@ void ExtentForecast::allowForStrikes(const QTextLine &line, const QFont &font, c
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QRectF box = font.boundingRect(glyphs[i]);
-            m_strikeAdvance += slack(i < advances.size() ? advances[i].x() : box.right())
+            const QRectF glyphRect = font.boundingRect(glyphs[i]);
+            m_strikeAdvance += slack(i < advances.size() ? advances[i].x() : glyphRect.right())
                 + (stack.roundsColourAdvances ? Fact::RoundedColourAdvance.value : 0);
-            m_strikeEdge = qMax(m_strikeEdge, slack(qMax(qMax(std::abs(box.left()), std::abs(box.right())),
-                                                          qMax(std::abs(box.top()), std::abs(box.bottom())))));
+            m_strikeEdge = qMax(m_strikeEdge, slack(qMax(qMax(std::abs(glyphRect.left()), std::abs(glyphRect.right())),
+                                                          qMax(std::abs(glyphRect.top()), std::abs(glyphRect.bottom())))));
         }
         m_strikeHeight = slack(m_height);
     }
@@ -359,7 +360,7 @@ qreal ExtentForecast::emboldenedAdvance(int pixelSize) const
     return m_emboldened && pixelSize < kEmboldenedBelow ? Fact::EmboldenStrength.value * pixelSize + 0.5 : 0;
 }
 
-// A glyph's own advance rounded by hinting: what moves its box against its advance.
+// A glyph's own advance rounded by hinting: what moves its rectangle against its advance.
 qreal ExtentForecast::roundedAdvanceSlack(int pixelSize) const
 {
     return Fact::RoundedAdvance.value + emboldenedAdvance(pixelSize);
@@ -384,9 +385,9 @@ bool ExtentForecast::renderedAsReference(int pixelSize) const
                        [pixelSize](const Face &f) { return f.settings.at(pixelSize) == f.atReference; });
 }
 
-// The box grown by the ink outside it, as the measurement does: the ink's edges at this size
+// The bounds grown by the ink outside them, as the measurement does: the ink's edges at this size
 // lie within the allowances at the top of this file of the reference's, scaled.
-ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) const
+ExtentBounds ExtentForecast::withInk(const ExtentBounds &bounds, int pixelSize) const
 {
     const qreal scale = qreal(pixelSize) / m_reference;
     const qreal twice = 1 + scale;
@@ -420,9 +421,9 @@ ExtentBounds ExtentForecast::withInk(const ExtentBounds &box, int pixelSize) con
     const auto low = [](qreal v) { return qMax(0, int(std::floor(v))); };
     const auto high = [](qreal v) { return qMax(0, int(std::ceil(v))); };
     return ExtentBounds{
-        QSize(qMax(box.least.width(), low(right.low)) + low(-left.high),
-              qMax(box.least.height(), low(bottom.low)) + low(-top.high)),
-        QSize(qMax(box.most.width(), high(right.high)) + high(-left.low),
-              qMax(box.most.height(), high(bottom.high)) + high(-top.low)),
+        QSize(qMax(bounds.least.width(), low(right.low)) + low(-left.high),
+              qMax(bounds.least.height(), low(bottom.low)) + low(-top.high)),
+        QSize(qMax(bounds.most.width(), high(right.high)) + high(-left.low),
+              qMax(bounds.most.height(), high(bottom.high)) + high(-top.low)),
     };
 }

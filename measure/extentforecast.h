@@ -29,7 +29,7 @@ public:
     int referencePixelSize() const { return m_reference; }
 
 private:
-    ExtentBounds withInk(const ExtentBounds &box, int pixelSize) const;
+    ExtentBounds withInk(const ExtentBounds &bounds, int pixelSize) const;
     // Fontconfig has every font of the line drawn at this size as at the reference size.
     bool renderedAsReference(int pixelSize) const;
     qreal emboldenedAdvance(int pixelSize) const;
@@ -47,7 +47,7 @@ private:
     qreal m_overhangLeast = 0; // how far the last glyph's ink may pass its advance there
     qreal m_overhangMost = 0;
     qreal m_overhangEmboldened = 0; // more at sizes Qt emboldens a synthetic bold, per pixel
-    // The box around the ink of every glyph there, in the line's coordinates (its origin at
+    // The rectangle around the ink of every glyph there, in the line's coordinates (its origin at
     // the start of the line, on top of it), when the line has ink.
     bool m_inked = false;
     qreal m_inkLeft = 0;
@@ -58,7 +58,7 @@ private:
     bool m_emboldened = false; // the face may be emboldened by Qt at small sizes
     int m_fallbackMarks = 0;   // the most marks on one base placed by HarfBuzz's fallback
     // Colour strikes Qt scales: their own sizes, which are not bounded, and what their
-    // rounded scale adds to the advances, the height and each edge of a glyph's box.
+    // rounded scale adds to the advances, the height and each edge of a glyph's rectangle.
     QList<int> m_strikes;
     qreal m_strikeAdvance = 0;
     qreal m_strikeHeight = 0;

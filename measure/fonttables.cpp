@@ -116,7 +116,7 @@ bool drawsFromOutlines(const QRawFont &font)
     }
     // An SFNT font. A font without SFNT tables may be a Type 1 font (the file Qt picks for
     // some URW faces, where their Type 1 and OpenType files are both installed), but also
-    // Qt's box engine for characters no font has, whose QRawFont::familyName() reads
+    // Qt's missing-glyph engine (QFontEngineBox) for characters no font has, whose QRawFont::familyName() reads
     // past an empty list of families (Qt 6.4; found by the main window's fuzzer): nothing
     // tells the two apart safely, so both are measured at every size.
     return !font.fontTable("maxp").isEmpty();

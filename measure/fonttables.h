@@ -32,7 +32,7 @@ private:
 };
 
 // An SFNT outline font without bitmap strikes. A font without SFNT tables (a Type 1 font, or
-// Qt's box engine for characters no font has) is not one.
+// Qt's missing-glyph engine, QFontEngineBox, for characters no font has) is not one.
 bool drawsFromOutlines(const QRawFont &font);
 
 // The pixel size of a colour bitmap font's only strike (CBLC of one size table, no outlines);

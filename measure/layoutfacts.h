@@ -12,7 +12,7 @@
 // (1 + p / P) times. Widths are QTextLine::naturalTextWidth(): the advances glyph after glyph
 // plus the last glyph's ink past its advance; heights are ascent, descent and leading, each
 // the largest among the line's fonts; the measurement rounds both up and adds the ink that
-// glyphs colour outside that box.
+// glyphs colour outside that rectangle.
 struct LayoutFact
 {
     qreal value;
@@ -59,7 +59,7 @@ inline constexpr LayoutFact RoundedColourAdvance{
          "QTextEngine::shapeTextWithHarfbuzzNG", "Qt 6.8.2"};
 
 // The overhang, QTextLine's negative right bearing of the last glyph: ceil(right edge of its
-// box) - round(advance) when positive, so -0.5 below and +1.5 above its straight line.
+// rectangle) - round(advance) when positive, so -0.5 below and +1.5 above its straight line.
 inline constexpr LayoutFact OverhangBelow{0.5, "QFontEngine::getGlyphBearings, QTextLine::naturalTextWidth", kQt};
 inline constexpr LayoutFact OverhangAbove{1.5, "QFontEngine::getGlyphBearings, QTextLine::naturalTextWidth", kQt};
 
@@ -84,14 +84,14 @@ inline constexpr LayoutFact HintedUpTo{
 // rounds an advance: a pixel each.
 inline constexpr LayoutFact HintedEdge{2, "FreeType: TT_Hint_Glyph, ft_glyphslot_grid_fit_metrics", kQtFreeType};
 
-// A glyph's box at the reference size is its outline's box rounded out to whole pixels (up to
+// A glyph's rectangle at the reference size is its outline's bounds rounded out to whole pixels (up to
 // 1 too large), and the outline's edge pixel is coloured when covered at all, or not.
 inline constexpr LayoutFact InkEdge{2, "QFontEngineFT::boundingBox, the raster engine's fill", kQtFreeType};
 // The raster engine puts each glyph's baseline on a whole pixel.
 inline constexpr LayoutFact Baseline{1, "QRasterPaintEngine::drawCachedGlyphs, drawTextItem", kQt};
 
-// Synthetic italic: QFontEngineFT shears the box by 0.375 of its height for the metrics while
-// the glyph's record can hold it (up to 255 pixels; a larger one keeps its upright box);
+// Synthetic italic: QFontEngineFT shears the rectangle by 0.375 of its height for the metrics while
+// the glyph's record can hold it (up to 255 pixels; a larger one keeps its upright rectangle);
 // FT_GlyphSlot_Oblique shears the outline by 0.2126.
 inline constexpr LayoutFact SyntheticSlant{
     0.375, "QFontEngineFT::loadGlyph (fake_oblique), boundingBox; FreeType FT_GlyphSlot_Oblique", kQtFreeType};

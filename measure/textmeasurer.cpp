@@ -18,10 +18,10 @@ constexpr qsizetype kMaxFonts = 1024;
 constexpr qsizetype kMaxForecasts = 256;
 // The line is drawn in strips this wide, so that a long line needs no image of its length.
 constexpr int kStripWidth = 2048;
-// Ink is looked for this far around the line's box at most.
+// Ink is looked for this far around the line's advance rectangle at most.
 constexpr int kLargestReach = 4096;
 
-// The line's glyphs, with a rectangle around each that holds its ink: the glyph's box grown
+// The line's glyphs, with a rectangle around each that holds its ink: the glyph's rectangle grown
 // by `grow` for hinting and the antialiased edge, and by what a synthetic slant and bold draw
 // past it. A line drawn with an underline, overline or strikeout reaches over the line's
 // height along its glyphs too.
@@ -31,25 +31,25 @@ struct PlacedGlyphs
     QList<QRectF> reach;
 };
 
-// How far a glyph's ink may pass its box (the font engine's, QRawFont::boundingRect) on each
+// How far a glyph's ink may pass its rectangle (the font engine's, QRawFont::boundingRect) on each
 // side, besides hinting. A synthetic slant leans the outline by 0.21 of its height above or
 // below the baseline (FT_GlyphSlot_Oblique's shear, 0x366A / 0x10000); 0.375 is allowed, and
-// a real italic face's box holds its own slant anyway. FreeType's emboldening
+// a real italic face's rectangle holds its own slant anyway. FreeType's emboldening
 // (FT_GlyphSlot_Embolden, which QFontEngineFT applies to a face with no bold of its own)
 // grows the outline by a 24th of its pixel size, a sharp corner somewhat more: a 12th is
 // allowed. Both scale with the size, so they hold at every size and pixel density; ink
 // past them at the canvas's edge is looked for again further out.
-QMarginsF inkPastBox(const QRawFont &font, const QRectF &box)
+QMarginsF inkPastGlyphRect(const QRawFont &font, const QRectF &glyphRect)
 {
     const qreal sideways = font.style() != QFont::StyleNormal
-        ? 0.375 * qMax(std::abs(box.top()), std::abs(box.bottom())) : 0;
+        ? 0.375 * qMax(std::abs(glyphRect.top()), std::abs(glyphRect.bottom())) : 0;
     const qreal bolder = font.weight() > QFont::Medium ? font.pixelSize() / 12 : 0;
     return QMarginsF(sideways + bolder, bolder, sideways + bolder, bolder);
 }
 
 QList<PlacedGlyphs> placedGlyphs(const QTextLine &line, qreal grow)
 {
-    const QRectF lineBox(0, 0, line.naturalTextWidth(), line.height());
+    const QRectF lineRect(0, 0, line.naturalTextWidth(), line.height());
     const QMarginsF hinting(grow, grow, grow, grow);
     QList<PlacedGlyphs> placed;
     for (const QGlyphRun &run : line.glyphRuns()) {
@@ -59,10 +59,10 @@ QList<PlacedGlyphs> placedGlyphs(const QTextLine &line, qreal grow)
         const bool decorated = run.underline() || run.overline() || run.strikeOut();
         PlacedGlyphs p{run, {}};
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QRectF box = font.boundingRect(glyphs[i]);
-            QRectF reach = box.translated(positions[i]) + inkPastBox(font, box) + hinting;
+            const QRectF glyphRect = font.boundingRect(glyphs[i]);
+            QRectF reach = glyphRect.translated(positions[i]) + inkPastGlyphRect(font, glyphRect) + hinting;
             if (decorated) {
-                const QRectF along(positions[i].x(), lineBox.top(), lineBox.height(), lineBox.height());
+                const QRectF along(positions[i].x(), lineRect.top(), lineRect.height(), lineRect.height());
                 reach |= along + hinting;
             }
             p.reach.append(reach);
@@ -119,7 +119,7 @@ void settleFace(const QGlyphRun &part)
     fresh.boundingRect(part.glyphIndexes().constFirst());
 }
 
-// One axis of `nearestPart`: pixels [from, to] of the box, within two of the area [start, end].
+// One axis of `nearestPart`: pixels [from, to] of the glyph's rectangle, within two of the area [start, end].
 std::pair<int, int> nearestSpan(int from, int to, int start, int end)
 {
     if (to <= start)
@@ -129,21 +129,21 @@ std::pair<int, int> nearestSpan(int from, int to, int start, int end)
     return {qMax(from, start), qMin(to, end)};
 }
 
-// The pixels of a glyph's box nearest to `area`, two deep where the box has them.
-QRect nearestPart(const QRect &box, const QRect &area)
+// The pixels of a glyph's rectangle nearest to `area`, two deep where it has them.
+QRect nearestPart(const QRect &glyphRect, const QRect &area)
 {
-    const auto [left, right] = nearestSpan(box.left(), box.right(), area.left(), area.right());
-    const auto [top, bottom] = nearestSpan(box.top(), box.bottom(), area.top(), area.bottom());
+    const auto [left, right] = nearestSpan(glyphRect.left(), glyphRect.right(), area.left(), area.right());
+    const auto [top, bottom] = nearestSpan(glyphRect.top(), glyphRect.bottom(), area.top(), area.bottom());
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// What is drawn to find the ink within `area`: the area, reaching into every glyph's box.
+// What is drawn to find the ink within `area`: the area, reaching into every glyph's rectangle.
 // Qt's raster engine leaves out of a run drawn as outlines (larger than its glyph cache takes)
-// the glyphs at either end whose box lies wholly outside the image (visibleGlyphRange in
-// QRasterPaintEngine::drawStaticTextItem). That box is the font engine's boundingBox, which
+// the glyphs at either end whose rectangle lies wholly outside the image (visibleGlyphRange in
+// QRasterPaintEngine::drawStaticTextItem). That rectangle is the font engine's boundingBox, which
 // QRawFont::boundingRect gives, and for QFontEngineFT it holds the emboldening but not a
-// synthetic slant: the ink a slanted glyph draws past its box would be lost. The image
-// overlaps each box by two pixels, past the rounding of positions to 1/64 pixel, so no
+// synthetic slant: the ink a slanted glyph draws past its rectangle would be lost. The image
+// overlaps each rectangle by two pixels, past the rounding of positions to 1/64 pixel, so no
 // glyph is left out; only the pixels of `area` are counted.
 QRect drawnArea(const QList<QGlyphRun> &parts, const QRect &area)
 {
@@ -153,9 +153,9 @@ QRect drawnArea(const QList<QGlyphRun> &parts, const QRect &area)
         const QList<quint32> glyphs = part.glyphIndexes();
         const QList<QPointF> positions = part.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QRectF box = font.boundingRect(glyphs[i]);
-            if (!box.isEmpty())
-                drawn |= nearestPart(box.translated(positions[i]).toAlignedRect(), area);
+            const QRectF glyphRect = font.boundingRect(glyphs[i]);
+            if (!glyphRect.isEmpty())
+                drawn |= nearestPart(glyphRect.translated(positions[i]).toAlignedRect(), area);
         }
     }
     return drawn;
@@ -205,26 +205,26 @@ QRect inkWithin(const QList<QGlyphRun> &parts, const QRect &area)
     return ink.isNull() ? ink : ink.translated(drawn.topLeft());
 }
 
-// Where the ink may lie: the line's box and every glyph's reach, no further than
-// kLargestReach past the line's box.
-QRect canvasFor(const QList<PlacedGlyphs> &glyphs, const QRect &box)
+// Where the ink may lie: the line's advance rectangle and every glyph's reach, no further
+// than kLargestReach past it.
+QRect canvasFor(const QList<PlacedGlyphs> &glyphs, const QRect &advanceRect)
 {
-    QRectF reach(box);
+    QRectF reach(advanceRect);
     for (const PlacedGlyphs &placed : glyphs) {
         for (const QRectF &r : placed.reach)
             reach |= r;
     }
-    const QRect most = box.adjusted(-kLargestReach, -kLargestReach, kLargestReach, kLargestReach);
+    const QRect most = advanceRect.adjusted(-kLargestReach, -kLargestReach, kLargestReach, kLargestReach);
     return reach.toAlignedRect().intersected(most);
 }
 
-// The parts of the canvas outside the box: only ink there changes the extent.
-QList<QRect> aroundBox(const QRect &canvas, const QRect &box)
+// The parts of the canvas outside the advance rectangle: only ink there changes the extent.
+QList<QRect> outsideAdvanceRect(const QRect &canvas, const QRect &advanceRect)
 {
-    const QRect above(QPoint(canvas.left(), canvas.top()), QPoint(canvas.right(), box.top() - 1));
-    const QRect below(QPoint(canvas.left(), box.bottom() + 1), QPoint(canvas.right(), canvas.bottom()));
-    const QRect before(QPoint(canvas.left(), box.top()), QPoint(box.left() - 1, box.bottom()));
-    const QRect after(QPoint(box.right() + 1, box.top()), QPoint(canvas.right(), box.bottom()));
+    const QRect above(QPoint(canvas.left(), canvas.top()), QPoint(canvas.right(), advanceRect.top() - 1));
+    const QRect below(QPoint(canvas.left(), advanceRect.bottom() + 1), QPoint(canvas.right(), canvas.bottom()));
+    const QRect before(QPoint(canvas.left(), advanceRect.top()), QPoint(advanceRect.left() - 1, advanceRect.bottom()));
+    const QRect after(QPoint(advanceRect.right() + 1, advanceRect.top()), QPoint(canvas.right(), advanceRect.bottom()));
     QList<QRect> parts;
     for (const QRect &r : {above, below, before, after}) {
         if (r.isValid())
@@ -233,18 +233,18 @@ QList<QRect> aroundBox(const QRect &canvas, const QRect &box)
     return parts;
 }
 
-// The pixels the line colours outside its box, relative to its origin, found by drawing it:
+// The pixels the line colours outside its advance rectangle, relative to its origin, found by drawing it:
 // whatever the face, its hinting, a synthetic bold or slant, and whether Qt draws a glyph
 // from its glyph cache or, large, as a path, this is the ink a person sees. Each part of the
 // canvas is drawn in strips with only the glyphs that reach it, so a long line costs little.
-// Null when nothing is drawn outside the box.
-QRect inkOutside(const QTextLine &line, const QRect &box)
+// Null when nothing is drawn outside it.
+QRect inkOutside(const QTextLine &line, const QRect &advanceRect)
 {
     for (qreal grow = 4;; grow *= 4) {
         const QList<PlacedGlyphs> glyphs = placedGlyphs(line, grow);
-        const QRect canvas = canvasFor(glyphs, box);
+        const QRect canvas = canvasFor(glyphs, advanceRect);
         QRect ink;
-        for (const QRect &part : aroundBox(canvas, box)) {
+        for (const QRect &part : outsideAdvanceRect(canvas, advanceRect)) {
             for (int x = part.left(); x <= part.right(); x += kStripWidth) {
                 const QRect strip(x, part.top(), qMin(kStripWidth, part.right() + 1 - x), part.height());
                 const QList<QGlyphRun> parts = partsWithin(glyphs, strip);
@@ -258,19 +258,19 @@ QRect inkOutside(const QTextLine &line, const QRect &box)
     }
 }
 
-QSize boxOf(const QTextLine &line)
+QSize advanceSizeOf(const QTextLine &line)
 {
     return QSize(int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.height())));
 }
 
-// How far the ink passes the box on each side; nothing where it stays inside.
-QMargins overhangOf(const QTextLine &line, QSize box)
+// How far the ink passes the advance rectangle on each side; nothing where it stays inside.
+QMargins overhangOf(const QTextLine &line, QSize advanceSize)
 {
-    const QRect ink = inkOutside(line, QRect(QPoint(), box));
+    const QRect ink = inkOutside(line, QRect(QPoint(), advanceSize));
     if (ink.isNull())
         return QMargins();
-    return QMargins(qMax(0, -ink.left()), qMax(0, -ink.top()), qMax(0, ink.right() + 1 - box.width()),
-                    qMax(0, ink.bottom() + 1 - box.height()));
+    return QMargins(qMax(0, -ink.left()), qMax(0, -ink.top()), qMax(0, ink.right() + 1 - advanceSize.width()),
+                    qMax(0, ink.bottom() + 1 - advanceSize.height()));
 }
 } // namespace
 
@@ -279,7 +279,7 @@ QTextLine TextMeasurer::layOutLine(QTextLayout &layout)
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
-    layout.setFormats(emojiFormats(layout.text())); // as the box's highlighter formats it
+    layout.setFormats(emojiFormats(layout.text())); // as the text box's highlighter formats it
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
     textLine.setLeadingIncluded(true); // as the text box's document layout does
@@ -300,16 +300,16 @@ QSize TextMeasurer::measure(const QFont &font, const QString &line)
 {
     QTextLayout layout(line, font);
     const QTextLine textLine = layOutLine(layout);
-    const QSize box = boxOf(textLine);
-    const QMargins ink = overhangOf(textLine, box);
-    return QSize(box.width() + ink.left() + ink.right(), box.height() + ink.top() + ink.bottom());
+    const QSize advanceSize = advanceSizeOf(textLine);
+    const QMargins ink = overhangOf(textLine, advanceSize);
+    return QSize(advanceSize.width() + ink.left() + ink.right(), advanceSize.height() + ink.top() + ink.bottom());
 }
 
 QMargins TextMeasurer::inkOverhang(const QFont &font, const QString &line)
 {
     QTextLayout layout(line, font);
     const QTextLine textLine = layOutLine(layout);
-    return overhangOf(textLine, boxOf(textLine));
+    return overhangOf(textLine, advanceSizeOf(textLine));
 }
 
 const QFont &TextMeasurer::fontFor(const FontKey &key, const FontRecord &font)

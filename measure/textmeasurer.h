@@ -14,7 +14,7 @@ class QTextLine;
 
 // The extent of one line as the text box lays it out and draws it: the natural width of the
 // line and the height of the line with leading, glyph fallback included, grown by the ink the
-// glyphs draw outside that box (left of the line's start, above or below the line); an empty
+// glyphs draw outside that rectangle (left of the line's start, above or below the line); an empty
 // line has the font's line height. Results are kept, keyed by everything they depend on, so that
 // fitting the same line again in the same font measures nothing twice. The fonts are kept
 // too: a QFont resolves its glyph source once, so a new line in a font seen before is
@@ -31,7 +31,7 @@ public:
 
     // Measures without the cache, for comparison.
     static QSize measure(const QFont &font, const QString &line);
-    // How far the line's ink passes its box of advances and line height on each side, in whole
+    // How far the line's ink passes its rectangle of advances and line height on each side, in whole
     // pixels, as the raster engine draws it with the line's origin on a whole pixel.
     static QMargins inkOverhang(const QFont &font, const QString &line);
     // Lays the layout out as the text box's document lays out a line: no wrapping, leading

@@ -125,7 +125,7 @@ QString described(const QRect &r, const QSize &in)
         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(in.width()).arg(in.height());
 }
 
-// The bounding box of every pixel darker than the background.
+// The bounding rectangle of every pixel darker than the background.
 QRect inkBounds(const QImage &image)
 {
     QRect ink;
