@@ -45,16 +45,6 @@ QList<QPair<QRawFont, QList<quint32>>> fontsOf(const QTextLine &line, const QFon
     return fonts;
 }
 
-// The same fonts at another pixel size, as Qt makes them (QFontEngineFT::cloneWithSize): with
-// the engine settings fontconfig gave the first, which the caller has found fontconfig gives
-// at that size too; no layout, and no font engine set up anew.
-QList<QPair<QRawFont, QList<quint32>>> atPixelSize(QList<QPair<QRawFont, QList<quint32>>> fonts, int pixelSize)
-{
-    for (auto &font : fonts)
-        font.first.setPixelSize(pixelSize);
-    return fonts;
-}
-
 enum class Advances { Linear, Rounded };
 
 // How every font drawing the line places glyphs, where the bounds hold: at linear advances,
@@ -225,7 +215,11 @@ QFont fontAt(const FontRecord &face, int pixelSize)
 // size), so at() asks it of every size it bounds, as Qt asks (RenderSettings: once a band of
 // sizes its rules treat alike), and bounds only
 // sizes where every font of the line is drawn as at the reference size; the rest are measured.
-// At 1 pixel, when drawn so, each of the line's fonts is asked once more how it places glyphs.
+// How a font places glyphs is then the reference's at every size bounded: Qt takes linear
+// advances exactly where the engine's hint style is none or slight (shouldUseDesignMetrics),
+// and an engine that fontconfig gives the same settings gets the same style, so no size
+// below the reference needs asking (loading hinted glyphs there would start FreeType's
+// autohinter for the face, which the fit itself never needs).
 //  - the line is too long to lay out at a size above the largest a fit tries;
 //  - the last character has no glyph to tell its overhang by.
 std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const QString &line)
@@ -252,13 +246,6 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
         const RenderSettings settings(font.first);
         forecast.m_faces.append({settings, settings.at(reference)});
     }
-    if (forecast.renderedAsReference(1)) {
-        const std::optional<Advances> smallAdvances = advancesOf(atPixelSize(fonts, 1), reference);
-        if (!smallAdvances)
-            return std::nullopt;
-        forecast.m_roundedAdvances = *smallAdvances == Advances::Rounded;
-    }
-
     const std::optional<Overhang> overhang = lastGlyphOverhang(laidOut, line);
     if (!overhang)
         return std::nullopt;
@@ -268,7 +255,7 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
         glyphs += run.glyphIndexes().size();
 
     forecast.m_reference = reference;
-    forecast.m_roundedAdvances |= *advances == Advances::Rounded;
+    forecast.m_roundedAdvances = *advances == Advances::Rounded;
     // Hinted advances and hinted line metrics go together: both come with medium or full hinting.
     forecast.m_roundedLineMetrics = forecast.m_roundedAdvances && stack->roundsHintedLineMetrics;
     forecast.m_advance = laidOut.horizontalAdvance();
