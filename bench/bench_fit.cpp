@@ -51,6 +51,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 // Big enough for the tallest and widest line below at size 200.
@@ -263,13 +264,18 @@ void reportFirstFit(const QString &text)
     const auto window = hugeWindow(text);
     TAction *maxFont = maxFontOf(*window);
     QElapsedTimer timer;
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     const std::clock_t cpuStart = std::clock();
     timer.start();
     maxFont->execute();
     const double ms = timer.nsecsElapsed() / 1e6;
     const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    std::printf("first fit in a fresh process: %.2f ms, %.2f ms CPU (\"%s\" in \"%s\", %s)\n", ms,
-                cpuMs, qPrintable(text), qPrintable(kBoxFace), qPrintable(window->sizePanelText()));
+    getrusage(RUSAGE_SELF, &after);
+    // Page faults: a first use maps the libraries' code and the font files page by page.
+    std::printf("first fit in a fresh process: %.2f ms, %.2f ms CPU, %ld page faults (\"%s\" in \"%s\", %s)\n", ms,
+                cpuMs, after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt,
+                qPrintable(text), qPrintable(kBoxFace), qPrintable(window->sizePanelText()));
     std::fflush(stdout);
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <fontconfig/fontconfig.h>
+#include <future>
 #include <memory>
 
 namespace {
@@ -14,10 +15,10 @@ namespace {
 constexpr qsizetype kMaxAnswers = 1 << 16;
 
 // Every rule fontconfig runs; none when one of its files cannot be read.
-std::optional<QList<ConfigRule>> readLoadedRules()
+std::optional<QList<ConfigRule>> readLoadedRules(const QStringList &files)
 {
     QList<ConfigRule> rules;
-    for (const QString &path : loadedConfigFiles()) {
+    for (const QString &path : files) {
         QFile file(path);
         std::optional<QList<ConfigRule>> own;
         if (QFileInfo(path).isAbsolute() && file.open(QIODevice::ReadOnly))
@@ -29,19 +30,42 @@ std::optional<QList<ConfigRule>> readLoadedRules()
     return rules;
 }
 
-// Read once: fontconfig does not reload its files while the program runs.
-std::optional<std::optional<QList<ConfigRule>>> &keptRules()
+// What those rules say for each kind of face: the sizes that decide how it is drawn, none
+// where they cannot be told.
+struct RulesRead
 {
-    static std::optional<std::optional<QList<ConfigRule>>> kept;
+    std::optional<SizeTests> deciding[2][2]; // by outline, then by scalable
+
+    const std::optional<SizeTests> &forFace(FaceTraits face) const
+    {
+        return deciding[face.outline][face.scalable];
+    }
+};
+
+RulesRead readRules(const QStringList &files)
+{
+    RulesRead read;
+    const std::optional<QList<ConfigRule>> rules = readLoadedRules(files);
+    if (!rules)
+        return read;
+    for (const bool outline : {false, true}) {
+        for (const bool scalable : {false, true})
+            read.deciding[outline][scalable] = sizeTestsDeciding(*rules, FaceTraits{outline, scalable});
+    }
+    return read;
+}
+
+// Read once, as fontconfig does not reload its files while the program runs.
+std::shared_future<RulesRead> &keptRules()
+{
+    static std::shared_future<RulesRead> kept;
     return kept;
 }
 
-const std::optional<QList<ConfigRule>> &loadedRules()
+const RulesRead &rulesRead()
 {
-    auto &kept = keptRules();
-    if (!kept)
-        kept = readLoadedRules();
-    return *kept;
+    RenderSettings::readRulesAhead();
+    return keptRules().get();
 }
 
 // The face as fontconfig lists it, before any rule for drawing it has run, with what Qt puts
@@ -132,12 +156,10 @@ Face faceOf(const QString &family, int weight, bool italic)
         }
         const FaceTraits traits{boolOf(font, FC_OUTLINE, true), boolOf(font, FC_SCALABLE, true)};
         bool requestBySize = false;
-        if (const auto &rules = loadedRules()) {
-            if (const auto deciding = sizeTestsDeciding(*rules, traits);
-                deciding && deciding->tests.size() <= SizeBands::kMaxTests) {
-                face.bands.emplace(deciding->tests);
-                requestBySize = deciding->inRequest;
-            }
+        if (const auto &deciding = rulesRead().forFace(traits);
+            deciding && deciding->tests.size() <= SizeBands::kMaxTests) {
+            face.bands.emplace(deciding->tests);
+            requestBySize = deciding->inRequest;
         }
         // Where the bands are not known, the request's rules still run once, at 1 pixel, as
         // they did before the bands: they cost most, and choose fonts more than settings.
@@ -224,11 +246,20 @@ quint32 RenderSettings::at(int pixelSize) const
     return *kept.insert(answer, ask(*face, pixelSize));
 }
 
+void RenderSettings::readRulesAhead()
+{
+    // Fontconfig's list of its files is read here; the files themselves on a thread of their
+    // own where one can be had, so that a fit finds them read.
+    auto &kept = keptRules();
+    if (!kept.valid())
+        kept = std::async(std::launch::async | std::launch::deferred, readRules, loadedConfigFiles()).share();
+}
+
 void RenderSettings::forget()
 {
     faces().clear();
     answers().clear();
-    keptRules().reset();
+    keptRules() = {};
 }
 
 bool RenderSettings::familyHasBitmapFonts(const QString &family)
