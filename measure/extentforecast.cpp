@@ -280,8 +280,7 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
 
 std::optional<ExtentBounds> ExtentForecast::at(int pixelSize) const
 {
-    if (pixelSize < 1 || pixelSize > m_reference || m_strikes.contains(pixelSize)
-        || !renderedAsReference(pixelSize))
+    if (pixelSize < 1 || pixelSize > m_reference || !renderedAsReference(pixelSize))
         return std::nullopt;
     const qreal scale = qreal(pixelSize) / m_reference;
     const qreal twice = 1 + scale; // an error at this size and one at the reference, scaled
@@ -315,7 +314,6 @@ void ExtentForecast::allowForStrikes(const QTextLine &line, const QFont &font, c
     // The line's own font counts for the height even where it draws nothing.
     const QRawFont own = QRawFont::fromFont(font);
     if (const std::optional<int> strike = singleColourStrike(own)) {
-        m_strikes.append(*strike);
         m_strikeHeight = (m_height * strikeDivisor(own, *strike) / m_reference + Fact::Strike.value) / 64;
     }
     for (const QGlyphRun &run : line.glyphRuns()) {
@@ -323,8 +321,6 @@ void ExtentForecast::allowForStrikes(const QTextLine &line, const QFont &font, c
         const std::optional<int> strike = singleColourStrike(font);
         if (!strike)
             continue;
-        if (!m_strikes.contains(*strike))
-            m_strikes.append(*strike);
         const qreal toStrike = qreal(strikeDivisor(font, *strike)) / m_reference;
         const auto slack = [toStrike](qreal value) { return (std::abs(value) * toStrike + Fact::Strike.value) / 64; };
         const QList<quint32> glyphs = run.glyphIndexes();

@@ -57,9 +57,8 @@ private:
     qreal m_inkSlant = 0;    // how far a slant may move the ink sideways either way there
     bool m_emboldened = false; // the face may be emboldened by Qt at small sizes
     int m_fallbackMarks = 0;   // the most marks on one base placed by HarfBuzz's fallback
-    // Colour strikes Qt scales: their own sizes, which are not bounded, and what their
-    // rounded scale adds to the advances, the height and each edge of a glyph's rectangle.
-    QList<int> m_strikes;
+    // What the rounded scale of the colour strikes Qt scales adds to the advances, the height
+    // and each edge of a glyph's rectangle.
     qreal m_strikeAdvance = 0;
     qreal m_strikeHeight = 0;
     qreal m_strikeEdge = 0;

@@ -115,7 +115,13 @@ inline constexpr LayoutFact FallbackMark{
 
 // A colour bitmap font of one strike is scaled by a factor rounded to 1/64 and its whole
 // strike pixels multiplied in 26.6: a value of m strike pixels is up to (m + 1) / 128 off its
-// straight line; allowed (m + Strike) / 64 per advance, height and edge.
+// straight line; allowed (m + Strike) / 64 per advance, height and edge. This holds at the
+// strike's own ppem too: fontconfig lists such a font as scalable (outline or colour), so Qt
+// registers it for every size and matches no bitmap size to it, and the factor is the size
+// over the strike's height, not its ppem; where the factor is exactly 1 nothing is rounded.
 inline constexpr LayoutFact Strike{
-    2, "QFreetypeFace::computeSize (scalableBitmapScaleFactor), QFontEngineFT::scaledBitmapMetrics", kQtFreeType};
+    2, "QFreetypeFace::computeSize (scalableBitmapScaleFactor), QFontEngineFT::scaledBitmapMetrics; "
+       "QFontconfigDatabase populateFromPattern (pixel size 0 where FC_SCALABLE); fontconfig "
+       "FcFreeTypeQuery (FC_SCALABLE = outline or colour)",
+    "Qt 6.4.2, 6.8.2; FreeType 2.12.1, 2.13.3; fontconfig 2.14.1, 2.15.0"};
 } // namespace Fact

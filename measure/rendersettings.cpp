@@ -128,6 +128,9 @@ FcPattern *requestFor(const Face &face, int pixelSize)
 }
 
 // The font fontconfig matches to the face, as it lists it: the one FcFontMatch would prepare.
+// Qt 6.8 looks it up by file and index instead, skipping a bitmap strike's pattern at any
+// pixel size but the strike's own, where FcFontMatch then takes it, its file being fontconfig's
+// first criterion: the same font either way.
 // Matching takes as long as there are fonts, so it is done once per face; the rules that say
 // how to draw it run per size band, on that font (FcFontRenderPrepare, as FcFontMatch ends).
 Face faceOf(const QString &family, int weight, bool italic)

@@ -335,7 +335,7 @@ private slots:
         QTest::newRow("outline face") << gothic << "Zorbel" << gothic << true;
         QTest::newRow("tab: stops at whole pixels") << gothic << "a\tb" << gothic << false;
         QTest::newRow("inline object") << gothic << "a\uFFFCb" << gothic << false;
-        // One colour strike, which Qt scales to every size but its own.
+        // One colour strike, which Qt scales to every size.
         QTest::newRow("colour bitmap fallback for a missing glyph")
             << gothic << "A🦊B" << colour << true;
         QTest::newRow("emoji given the colour face") << kSans.family() << "a😀b" << colour << true;
