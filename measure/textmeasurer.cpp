@@ -218,13 +218,20 @@ QRect canvasFor(const QList<PlacedGlyphs> &glyphs, const QRect &advanceRect)
     return reach.toAlignedRect().intersected(most);
 }
 
+// Which sides of the advance rectangle the ink is looked for past.
+enum class Sides { All, StartAndTop };
+
 // The parts of the canvas outside the advance rectangle: only ink there changes the extent.
-QList<QRect> outsideAdvanceRect(const QRect &canvas, const QRect &advanceRect)
+// For the start and the top alone, ink below the line counts only left of its start.
+QList<QRect> outsideAdvanceRect(const QRect &canvas, const QRect &advanceRect, Sides sides)
 {
+    const int belowUpTo = sides == Sides::All ? canvas.right() : advanceRect.left() - 1;
     const QRect above(QPoint(canvas.left(), canvas.top()), QPoint(canvas.right(), advanceRect.top() - 1));
-    const QRect below(QPoint(canvas.left(), advanceRect.bottom() + 1), QPoint(canvas.right(), canvas.bottom()));
+    const QRect below(QPoint(canvas.left(), advanceRect.bottom() + 1), QPoint(belowUpTo, canvas.bottom()));
     const QRect before(QPoint(canvas.left(), advanceRect.top()), QPoint(advanceRect.left() - 1, advanceRect.bottom()));
-    const QRect after(QPoint(advanceRect.right() + 1, advanceRect.top()), QPoint(canvas.right(), advanceRect.bottom()));
+    const QRect after = sides == Sides::All
+        ? QRect(QPoint(advanceRect.right() + 1, advanceRect.top()), QPoint(canvas.right(), advanceRect.bottom()))
+        : QRect();
     QList<QRect> parts;
     for (const QRect &r : {above, below, before, after}) {
         if (r.isValid())
@@ -238,13 +245,13 @@ QList<QRect> outsideAdvanceRect(const QRect &canvas, const QRect &advanceRect)
 // from its glyph cache or, large, as a path, this is the ink a person sees. Each part of the
 // canvas is drawn in strips with only the glyphs that reach it, so a long line costs little.
 // Null when nothing is drawn outside it.
-QRect inkOutside(const QTextLine &line, const QRect &advanceRect)
+QRect inkOutside(const QTextLine &line, const QRect &advanceRect, Sides sides)
 {
     for (qreal grow = 4;; grow *= 4) {
         const QList<PlacedGlyphs> glyphs = placedGlyphs(line, grow);
         const QRect canvas = canvasFor(glyphs, advanceRect);
         QRect ink;
-        for (const QRect &part : outsideAdvanceRect(canvas, advanceRect)) {
+        for (const QRect &part : outsideAdvanceRect(canvas, advanceRect, sides)) {
             for (int x = part.left(); x <= part.right(); x += kStripWidth) {
                 const QRect strip(x, part.top(), qMin(kStripWidth, part.right() + 1 - x), part.height());
                 const QList<QGlyphRun> parts = partsWithin(glyphs, strip);
@@ -264,9 +271,9 @@ QSize advanceSizeOf(const QTextLine &line)
 }
 
 // How far the ink passes the advance rectangle on each side; nothing where it stays inside.
-QMargins overhangOf(const QTextLine &line, QSize advanceSize)
+QMargins overhangOf(const QTextLine &line, QSize advanceSize, Sides sides = Sides::All)
 {
-    const QRect ink = inkOutside(line, QRect(QPoint(), advanceSize));
+    const QRect ink = inkOutside(line, QRect(QPoint(), advanceSize), sides);
     if (ink.isNull())
         return QMargins();
     return QMargins(qMax(0, -ink.left()), qMax(0, -ink.top()), qMax(0, ink.right() + 1 - advanceSize.width()),
@@ -310,6 +317,14 @@ QMargins TextMeasurer::inkOverhang(const QFont &font, const QString &line)
     QTextLayout layout(line, font);
     const QTextLine textLine = layOutLine(layout);
     return overhangOf(textLine, advanceSizeOf(textLine));
+}
+
+QPoint TextMeasurer::inkBeforeAndAbove(const QFont &font, const QString &line)
+{
+    QTextLayout layout(line, font);
+    const QTextLine textLine = layOutLine(layout);
+    const QMargins ink = overhangOf(textLine, advanceSizeOf(textLine), Sides::StartAndTop);
+    return QPoint(ink.left(), ink.top());
 }
 
 const QFont &TextMeasurer::fontFor(const FontKey &key, const FontRecord &font)

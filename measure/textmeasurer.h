@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMargins>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -34,6 +35,8 @@ public:
     // How far the line's ink passes its rectangle of advances and line height on each side, in whole
     // pixels, as the raster engine draws it with the line's origin on a whole pixel.
     static QMargins inkOverhang(const QFont &font, const QString &line);
+    // The same left of the line's start and above it alone, which is less to draw.
+    static QPoint inkBeforeAndAbove(const QFont &font, const QString &line);
     // Lays the layout out as the text box's document lays out a line: no wrapping, leading
     // included, emoji from the colour emoji face.
     static QTextLine layOutLine(QTextLayout &layout);

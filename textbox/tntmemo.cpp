@@ -213,8 +213,7 @@ void TTntMemo::placeFirstLine()
         return;
     m_placedLine = line;
     m_placedFont = lineFont;
-    const QMargins ink = TextMeasurer::inkOverhang(lineFont, line);
-    m_shift = QPoint(ink.left(), ink.top());
+    m_shift = TextMeasurer::inkBeforeAndAbove(lineFont, line);
     m_layout->setFirstLineShift(m_shift);
 }
 

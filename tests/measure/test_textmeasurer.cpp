@@ -40,6 +40,8 @@ private slots:
         // Above and below, drawn from the glyph cache and as outlines.
         QTest::newRow("marks above and below, cached") << styled("DejaVu Sans", 40, 0) << "q\u0323\u0324x\u0301";
         QTest::newRow("marks above and below, outlines") << styled("DejaVu Sans", 180, fsBold) << "q\u0323\u0324x\u0301";
+        QTest::newRow("marks below a slanted start") << styled("DejaVu Sans", 60, italic) << "j\u0323\u0323\u0323\u0323x";
+        QTest::newRow("colour emoji between letters") << styled("ＭＳ Ｐ明朝", 200, 0) << "A🦊B";
     }
     void overhangAsDrawnWhole()
     {
@@ -48,6 +50,7 @@ private slots:
         const QFont qfont = font.toQFont();
         const DrawnLine drawn = drawnWhole(qfont, line);
         QCOMPARE(TextMeasurer::inkOverhang(qfont, line), drawn.overhang);
+        QCOMPARE(TextMeasurer::inkBeforeAndAbove(qfont, line), QPoint(drawn.overhang.left(), drawn.overhang.top()));
         QCOMPARE(TextMeasurer::measure(qfont, line), drawn.extent());
     }
 
