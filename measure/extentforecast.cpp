@@ -234,19 +234,18 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
         return std::nullopt;
 
     const QFont referenceFont = fontAt(face, reference);
-    // Fontconfig is asked about each face on a thread of its own while the line is laid out
-    // and looked at here.
-    RenderSettings(QRawFont::fromFont(referenceFont)).findAhead();
     QTextLayout layout(line, referenceFont);
     const QTextLine laidOut = TextMeasurer::layOutLine(layout);
     const QList<QPair<QRawFont, QList<quint32>>> fonts = fontsOf(laidOut, referenceFont);
-    for (const auto &font : fonts)
-        RenderSettings(font.first).findAhead();
     const std::optional<Advances> advances = advancesOf(fonts, reference);
     if (!(laidOut.naturalTextWidth() < kWidestReference) || !advances)
         return std::nullopt;
 
     ExtentForecast forecast;
+    for (const auto &font : fonts) {
+        const RenderSettings settings(font.first);
+        forecast.m_faces.append({settings, settings.at(reference)});
+    }
     const std::optional<Overhang> overhang = lastGlyphOverhang(laidOut, line);
     if (!overhang)
         return std::nullopt;
@@ -276,10 +275,6 @@ std::optional<ExtentForecast> ExtentForecast::make(const FontRecord &face, const
     forecast.m_emboldened = referenceFont.bold();
     forecast.m_fallbackMarks = marksStackedByFallback(laidOut, line);
     forecast.allowForStrikes(laidOut, referenceFont, *stack);
-    for (const auto &font : fonts) {
-        const RenderSettings settings(font.first);
-        forecast.m_faces.append({settings, settings.at(reference)});
-    }
     return forecast;
 }
 

@@ -62,6 +62,12 @@ std::shared_future<RulesRead> &keptRules()
     return kept;
 }
 
+const RulesRead &rulesRead()
+{
+    RenderSettings::readRulesAhead();
+    return keptRules().get();
+}
+
 // The face as fontconfig lists it, before any rule for drawing it has run, with what Qt puts
 // in its request for it (family, file and face index), and the bands of sizes its rules treat
 // alike, where they can be told.
@@ -77,10 +83,9 @@ struct Face
     std::shared_ptr<FcPattern> request;
 };
 
-// Faces found, or being found on a thread of their own, by key.
-QHash<QString, std::shared_future<Face>> &faces()
+QHash<QString, Face> &faces()
 {
-    static QHash<QString, std::shared_future<Face>> kept;
+    static QHash<QString, Face> kept;
     return kept;
 }
 
@@ -128,7 +133,7 @@ FcPattern *requestFor(const Face &face, int pixelSize)
 // first criterion: the same font either way.
 // Matching takes as long as there are fonts, so it is done once per face; the rules that say
 // how to draw it run per size band, on that font (FcFontRenderPrepare, as FcFontMatch ends).
-Face faceOf(const QString &family, int weight, bool italic, const std::shared_future<RulesRead> &rules)
+Face faceOf(const QString &family, int weight, bool italic)
 {
     Face face;
     face.family = family.toUtf8();
@@ -154,7 +159,7 @@ Face faceOf(const QString &family, int weight, bool italic, const std::shared_fu
         }
         const FaceTraits traits{boolOf(font, FC_OUTLINE, true), boolOf(font, FC_SCALABLE, true)};
         bool requestBySize = false;
-        if (const auto &deciding = rules.get().forFace(traits);
+        if (const auto &deciding = rulesRead().forFace(traits);
             deciding && deciding->tests.size() <= SizeBands::kMaxTests) {
             face.bands.emplace(deciding->tests);
             requestBySize = deciding->inRequest;
@@ -220,20 +225,6 @@ quint64 keyOf(const Face &face, int pixelSize)
         return quint64(1) << 63 | face.bands->keyAt(pixelSize);
     return quint64(quint32(pixelSize));
 }
-
-// The face, found now or on a thread of its own, by `how`; fontconfig may be asked from any
-// thread, and the face is only read from this one once found.
-const std::shared_future<Face> &faceEntry(const QString &key, const QString &family, int weight, bool italic,
-                                          std::launch how)
-{
-    auto &known = faces();
-    auto face = known.constFind(key);
-    if (face == known.constEnd()) {
-        RenderSettings::readRulesAhead();
-        face = known.insert(key, std::async(how, faceOf, family, weight, italic, keptRules()).share());
-    }
-    return *face;
-}
 } // namespace
 
 RenderSettings::RenderSettings(const QRawFont &font)
@@ -242,22 +233,20 @@ RenderSettings::RenderSettings(const QRawFont &font)
 {
 }
 
-void RenderSettings::findAhead() const
-{
-    faceEntry(m_key, m_family, m_weight, m_italic, std::launch::async | std::launch::deferred);
-}
-
 quint32 RenderSettings::at(int pixelSize) const
 {
     const QString &key = m_key;
-    const Face &face = faceEntry(key, m_family, m_weight, m_italic, std::launch::deferred).get();
-    const QPair<QString, quint64> answer{key, keyOf(face, pixelSize)};
+    auto &known = faces();
+    auto face = known.constFind(key);
+    if (face == known.constEnd())
+        face = known.insert(key, faceOf(m_family, m_weight, m_italic));
+    const QPair<QString, quint64> answer{key, keyOf(*face, pixelSize)};
     auto &kept = answers();
     if (const auto it = kept.constFind(answer); it != kept.constEnd())
         return *it;
     if (kept.size() >= kMaxAnswers)
         kept.clear();
-    return *kept.insert(answer, ask(face, pixelSize));
+    return *kept.insert(answer, ask(*face, pixelSize));
 }
 
 void RenderSettings::readRulesAhead()

@@ -16,10 +16,6 @@ public:
     // The face a font draws with, as fontconfig knows it.
     explicit RenderSettings(const QRawFont &font);
 
-    // Starts finding the face on a thread of its own, unless it is found or being found: the
-    // caller has other work until it asks at().
-    void findAhead() const;
-
     // The settings at a pixel size, packed into one number that is equal where they are.
     quint32 at(int pixelSize) const;
 
