@@ -207,3 +207,41 @@ std::optional<int> weightClass(const QRawFont &font)
     TableReader os2(os2Table);
     return os2Table.size() >= 6 ? std::optional<int>(int(os2.u16(4))) : std::nullopt;
 }
+
+std::optional<QByteArray> postScriptName(const QRawFont &font)
+{
+    const QByteArray table = font.fontTable("name");
+    TableReader name(table);
+    const int count = int(name.u16(2));
+    const qsizetype strings = name.u16(4);
+    constexpr int kPostScriptName = 6;
+    qsizetype windows = -1, macintosh = -1;
+    for (int i = 0; i < count && name.ok(); ++i) {
+        const qsizetype record = 6 + 12 * qsizetype(i);
+        if (int(name.u16(record + 6)) != kPostScriptName || name.u16(record + 8) == 0)
+            continue;
+        const quint32 platform = name.u16(record), encoding = name.u16(record + 2), language = name.u16(record + 4);
+        if (platform == 3 && encoding == 1 && language == 0x409 && windows < 0)
+            windows = record;
+        else if (platform == 1 && encoding == 0 && language == 0 && macintosh < 0)
+            macintosh = record;
+    }
+    const qsizetype record = windows >= 0 ? windows : macintosh;
+    if (!name.ok() || record < 0)
+        return std::nullopt;
+    const qsizetype length = name.u16(record + 8);
+    const qsizetype at = strings + qsizetype(name.u16(record + 10));
+    if (at + length > table.size())
+        return std::nullopt;
+    const int width = windows >= 0 ? 2 : 1; // UTF-16BE or 8-bit
+    QByteArray ascii;
+    for (qsizetype i = 0; i + width <= length; i += width) {
+        const quint32 c = width == 2 ? name.u16(at + i) : quint32(quint8(table.at(at + i)));
+        if (c < 33 || c > 126)
+            return std::nullopt;
+        ascii.append(char(c));
+    }
+    if (!name.ok() || ascii.isEmpty())
+        return std::nullopt;
+    return ascii;
+}

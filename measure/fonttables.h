@@ -64,3 +64,7 @@ bool markedItalic(const QRawFont &font);
 
 // The OS/2 table's usWeightClass, or none without one.
 std::optional<int> weightClass(const QRawFont &font);
+
+// The font's PostScript name (name table, name 6: Windows Unicode English first, else Macintosh
+// Roman), as printable ASCII; none where it has none or another character.
+std::optional<QByteArray> postScriptName(const QRawFont &font);

@@ -1,6 +1,7 @@
 #include "measure/rendersettings.h"
 
 #include "measure/fontconfigrules.h"
+#include "measure/fonttables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,9 +96,9 @@ QHash<QPair<QString, quint64>, quint32> &answers()
     return kept;
 }
 
-QString faceKey(const QString &family, int weight, bool italic)
+QString faceKey(const QString &family, int weight, bool italic, const QByteArray &postScriptName)
 {
-    return family + u'\n' + QString::number(weight) + (italic ? u'i' : u'r');
+    return family + u'\n' + QString::number(weight) + (italic ? u'i' : u'r') + QString::fromLatin1(postScriptName);
 }
 
 std::shared_ptr<FcPattern> owned(FcPattern *pattern)
@@ -127,18 +128,49 @@ FcPattern *requestFor(const Face &face, int pixelSize)
     return request;
 }
 
-// The font fontconfig matches to the face, as it lists it: the one FcFontMatch would prepare.
-// Qt 6.8 looks it up by file and index instead, skipping a bitmap strike's pattern at any
-// pixel size but the strike's own, where FcFontMatch then takes it, its file being fontconfig's
-// first criterion: the same font either way.
-// Matching takes as long as there are fonts, so it is done once per face; the rules that say
-// how to draw it run per size band, on that font (FcFontRenderPrepare, as FcFontMatch ends).
-Face faceOf(const QString &family, int weight, bool italic)
+// The font Qt draws the face from, as fontconfig lists it: the one of the face's PostScript
+// name, where fontconfig lists exactly one of that name and it is of the family Qt names.
+// Qt asks fontconfig for the font of its file and index (Qt 6.4 by FcFontMatch, whose first
+// criterion is the file; Qt 6.8 by looking the file and index up, or, for a bitmap strike at
+// another pixel size than its own, by FcFontMatch), and that font's name is the face's own
+// (fontconfig takes it from the same table). A scan of names costs little; matching, which
+// takes as long as there are fonts and sorts them, is left for a name listed twice or not at all,
+// and for a variable font, whose instances fontconfig names apart.
+FcPattern *fontNamed(const QByteArray &postScriptName, const QByteArray &family)
 {
-    Face face;
-    face.family = family.toUtf8();
+    if (postScriptName.isEmpty())
+        return nullptr;
+    FcPattern *named = nullptr;
+    for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet *fonts = FcConfigGetFonts(nullptr, set);
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcChar8 *name = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_POSTSCRIPT_NAME, 0, &name) != FcResultMatch
+                || postScriptName != reinterpret_cast<const char *>(name))
+                continue;
+            if (boolOf(fonts->fonts[i], FC_VARIABLE, false))
+                return nullptr; // a variable font's own name, which its instances share in their table
+
+            if (named)
+                return nullptr; // which of the two Qt took is not told
+            named = fonts->fonts[i];
+        }
+    }
+    FcChar8 *name = nullptr;
+    for (int i = 0; named && FcPatternGetString(named, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (family == reinterpret_cast<const char *>(name)) {
+            FcPatternReference(named);
+            return named;
+        }
+    }
+    return nullptr;
+}
+
+// Otherwise the font fontconfig matches best to the family, weight and slant Qt gives.
+FcPattern *fontMatched(const QByteArray &family, int weight, bool italic)
+{
     FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(face.family.constData()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
     FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -146,33 +178,47 @@ Face faceOf(const QString &family, int weight, bool italic)
     FcResult result;
     FcFontSet *sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     FcPatternDestroy(pattern);
-    if (!sorted)
-        return face;
-    if (sorted->nfont > 0) {
-        FcPattern *font = sorted->fonts[0];
+    FcPattern *font = nullptr;
+    if (sorted && sorted->nfont > 0) {
+        font = sorted->fonts[0];
         FcPatternReference(font);
-        face.font = owned(font);
-        FcChar8 *file = nullptr;
-        if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-            face.file = reinterpret_cast<const char *>(file);
-            FcPatternGetInteger(font, FC_INDEX, 0, &face.index);
-        }
-        const FaceTraits traits{boolOf(font, FC_OUTLINE, true), boolOf(font, FC_SCALABLE, true)};
-        bool requestBySize = false;
-        if (const auto &deciding = rulesRead().forFace(traits);
-            deciding && deciding->tests.size() <= SizeBands::kMaxTests) {
-            face.bands.emplace(deciding->tests);
-            requestBySize = deciding->inRequest;
-        }
-        // Where the bands are not known, the request's rules still run once, at 1 pixel, as
-        // they did before the bands: they cost most, and choose fonts more than settings.
-        if (!requestBySize) {
-            FcPattern *request = requestFor(face, 1);
-            FcConfigSubstitute(nullptr, request, FcMatchPattern);
-            face.request = owned(request);
-        }
     }
-    FcFontSetDestroy(sorted);
+    if (sorted)
+        FcFontSetDestroy(sorted);
+    return font;
+}
+
+// The face found once: the rules that say how to draw it run per size band, on that font
+// (FcFontRenderPrepare, as FcFontMatch ends).
+Face faceOf(const QString &family, int weight, bool italic, const QByteArray &postScriptName)
+{
+    Face face;
+    face.family = family.toUtf8();
+    FcPattern *font = fontNamed(postScriptName, face.family);
+    if (!font)
+        font = fontMatched(face.family, weight, italic);
+    if (!font)
+        return face;
+    face.font = owned(font);
+    FcChar8 *file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+        face.file = reinterpret_cast<const char *>(file);
+        FcPatternGetInteger(font, FC_INDEX, 0, &face.index);
+    }
+    const FaceTraits traits{boolOf(font, FC_OUTLINE, true), boolOf(font, FC_SCALABLE, true)};
+    bool requestBySize = false;
+    if (const auto &deciding = rulesRead().forFace(traits);
+        deciding && deciding->tests.size() <= SizeBands::kMaxTests) {
+        face.bands.emplace(deciding->tests);
+        requestBySize = deciding->inRequest;
+    }
+    // Where the bands are not known, the request's rules still run once, at 1 pixel, as
+    // they did before the bands: they cost most, and choose fonts more than settings.
+    if (!requestBySize) {
+        FcPattern *request = requestFor(face, 1);
+        FcConfigSubstitute(nullptr, request, FcMatchPattern);
+        face.request = owned(request);
+    }
     return face;
 }
 
@@ -225,28 +271,41 @@ quint64 keyOf(const Face &face, int pixelSize)
         return quint64(1) << 63 | face.bands->keyAt(pixelSize);
     return quint64(quint32(pixelSize));
 }
+
+// The face by its key, found once.
+const Face &knownFace(const QString &key, const QString &family, int weight, bool italic, const QByteArray &postScriptName)
+{
+    auto &known = faces();
+    auto face = known.constFind(key);
+    if (face == known.constEnd())
+        face = known.insert(key, faceOf(family, weight, italic, postScriptName));
+    return *face;
+}
 } // namespace
 
 RenderSettings::RenderSettings(const QRawFont &font)
     : m_family(font.familyName()), m_weight(font.weight()), m_italic(font.style() != QFont::StyleNormal),
-      m_key(faceKey(m_family, m_weight, m_italic))
+      m_postScriptName(postScriptName(font).value_or(QByteArray())),
+      m_key(faceKey(m_family, m_weight, m_italic, m_postScriptName))
 {
+}
+
+QString RenderSettings::fontFile() const
+{
+    return QFile::decodeName(knownFace(m_key, m_family, m_weight, m_italic, m_postScriptName).file);
 }
 
 quint32 RenderSettings::at(int pixelSize) const
 {
     const QString &key = m_key;
-    auto &known = faces();
-    auto face = known.constFind(key);
-    if (face == known.constEnd())
-        face = known.insert(key, faceOf(m_family, m_weight, m_italic));
-    const QPair<QString, quint64> answer{key, keyOf(*face, pixelSize)};
+    const Face &face = knownFace(key, m_family, m_weight, m_italic, m_postScriptName);
+    const QPair<QString, quint64> answer{key, keyOf(face, pixelSize)};
     auto &kept = answers();
     if (const auto it = kept.constFind(answer); it != kept.constEnd())
         return *it;
     if (kept.size() >= kMaxAnswers)
         kept.clear();
-    return *kept.insert(answer, ask(*face, pixelSize));
+    return *kept.insert(answer, ask(face, pixelSize));
 }
 
 void RenderSettings::readRulesAhead()

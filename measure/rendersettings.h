@@ -19,6 +19,9 @@ public:
     // The settings at a pixel size, packed into one number that is equal where they are.
     quint32 at(int pixelSize) const;
 
+    // The file fontconfig lists the face in, which Qt's request names.
+    QString fontFile() const;
+
     // What a packed answer says: the autohinter asked for, and antialiasing off.
     static bool autohinted(quint32 settings) { return (settings >> 5 & 3) == 1; }
     static bool monochrome(quint32 settings) { return (settings >> 7 & 3) == 0; }
@@ -38,5 +41,6 @@ private:
     QString m_family;
     int m_weight = 0;
     bool m_italic = false;
+    QByteArray m_postScriptName;
     QString m_key; // the face, as its answers are kept
 };
