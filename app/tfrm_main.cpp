@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -168,6 +170,8 @@ void Tfrm_Main::FormCreate()
         mem_Text->setDoubleBuffered(true);
         runStep(m_steps.readPlacement);
         runStep(m_steps.readTextState);
+        if (!mem_Text->text().isEmpty())
+            prepareFirstFit(); // fitted below, once the window is laid out
         FontEdit1Dialog.Font.assign(mem_Text->fontRecord());
         layOutHidden();
         mem_Text->setText(mem_Text->lineText(0));
@@ -316,4 +320,12 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void Tfrm_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Shown, the program waits for a line: what its first fit reads is read meanwhile.
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, [] { prepareFirstFit(); });
 }

@@ -2,6 +2,7 @@
 
 #include "fit/fitsearch.h"
 #include "platform/screencursor.h"
+#include "measure/rendersettings.h"
 #include "measure/tntlabel.h"
 #include "textbox/tntmemo.h"
 
@@ -28,4 +29,9 @@ void FitMaxFont(TTntMemo &memo, TTntLabel &label, QLabel &sizePanel)
     fitted.setSize(result);
     memo.setFontRecord(fitted);
     sizePanel.setText(QStringLiteral("Size:") + QString::number(memo.fontRecord().size()));
+}
+
+void prepareFirstFit()
+{
+    RenderSettings::readRulesAhead();
 }

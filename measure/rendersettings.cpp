@@ -63,10 +63,13 @@ std::shared_future<RulesRead> &keptRules()
     return kept;
 }
 
+// Read here and now, unless they are read or being read ahead.
 const RulesRead &rulesRead()
 {
-    RenderSettings::readRulesAhead();
-    return keptRules().get();
+    auto &kept = keptRules();
+    if (!kept.valid())
+        kept = std::async(std::launch::deferred, readRules, loadedConfigFiles()).share();
+    return kept.get();
 }
 
 // The face as fontconfig lists it, before any rule for drawing it has run, with what Qt puts

@@ -30,8 +30,8 @@ public:
     // has a strike of, and the outline font of the same name at the others.
     static bool familyHasBitmapFonts(const QString &family);
 
-    // Starts reading the rules fontconfig loaded, unless they are read or being read: the
-    // first answer for a face needs them.
+    // Starts reading the rules fontconfig loaded, unless they are read or being read, on a
+    // thread of its own: the first answer for a face needs them.
     static void readRulesAhead();
 
     // Forgets every answer kept (the installed fonts changed).

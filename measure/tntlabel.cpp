@@ -8,8 +8,6 @@ TTntLabel::TTntLabel(QWidget *parent)
     : QLabel(parent)
 {
     m_font.pixelsPerInch = screenPixelsPerInch();
-    // Made with the window, well before its first fit.
-    RenderSettings::readRulesAhead();
     // Installed fonts may change while the program runs; old extents would then be stale.
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this,
             [this] {
