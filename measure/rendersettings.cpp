@@ -63,13 +63,20 @@ std::shared_future<RulesRead> &keptRules()
     return kept;
 }
 
-// Read here and now, unless they are read or being read ahead.
-const RulesRead &rulesRead()
+// Starts reading them, `how` std::async says, unless they are read or being read. Fontconfig's
+// list of its files is read here, on the calling thread.
+void startReadingRules(std::launch how)
 {
     auto &kept = keptRules();
     if (!kept.valid())
-        kept = std::async(std::launch::deferred, readRules, loadedConfigFiles()).share();
-    return kept.get();
+        kept = std::async(how, readRules, loadedConfigFiles()).share();
+}
+
+// Read here and now, unless they are read or being read ahead.
+const RulesRead &rulesRead()
+{
+    startReadingRules(std::launch::deferred);
+    return keptRules().get();
 }
 
 // The face as fontconfig lists it, before any rule for drawing it has run, with what Qt puts
@@ -313,11 +320,8 @@ quint32 RenderSettings::at(int pixelSize) const
 
 void RenderSettings::readRulesAhead()
 {
-    // Fontconfig's list of its files is read here; the files themselves on a thread of their
-    // own where one can be had, so that a fit finds them read.
-    auto &kept = keptRules();
-    if (!kept.valid())
-        kept = std::async(std::launch::async | std::launch::deferred, readRules, loadedConfigFiles()).share();
+    // On a thread of their own where one can be had, so that a fit finds them read.
+    startReadingRules(std::launch::async | std::launch::deferred);
 }
 
 void RenderSettings::forget()
