@@ -13,12 +13,15 @@ EditState::EditState(QPlainTextEdit &box, QObject *parent)
     connect(&box, &QPlainTextEdit::copyAvailable, this, [this](bool yes) { m_boxHasSelection = yes; });
     connect(&box, &QPlainTextEdit::textChanged, this,
             [this, &box] { m_boxHasText = !box.document()->isEmpty(); });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditState::readClipboard);
-    readClipboard(); // it may hold text from before the program started
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { m_clipboardHasText.reset(); });
 }
 
-void EditState::readClipboard()
+bool EditState::clipboardHasText() const
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    m_clipboardHasText = data && data->hasText();
+    if (!m_clipboardHasText) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        m_clipboardHasText = data && data->hasText();
+    }
+    return *m_clipboardHasText;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 
 class QPlainTextEdit;
 
 // What the edit commands ask of the text box and the clipboard when they update: whether
 // the box has a selection and any text, and whether the clipboard holds text. Kept by their
-// signals as it changes, rather than read from them each time it is asked.
+// signals as it changes, rather than read from them each time it is asked. The clipboard is
+// read when first asked after it changed: reading it asks its owner across the display and
+// lists every image format Qt can read, which loads the image plugins, so a start leaves it
+// to the first menu or shortcut that needs it.
 class EditState : public QObject
 {
     Q_OBJECT
@@ -15,12 +19,10 @@ public:
 
     bool boxHasSelection() const { return m_boxHasSelection; }
     bool boxHasText() const { return m_boxHasText; }
-    bool clipboardHasText() const { return m_clipboardHasText; }
+    bool clipboardHasText() const;
 
 private:
-    void readClipboard();
-
     bool m_boxHasSelection;
     bool m_boxHasText;
-    bool m_clipboardHasText = false;
+    mutable std::optional<bool> m_clipboardHasText; // none: not read since it changed
 };
