@@ -1,9 +1,11 @@
 #include "links/appicon.h"
 
+#include "platform/pngicon.h"
+
 QIcon applicationIcon()
 {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/zorbel/zorbel-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/zorbel/zorbel-32.png"), QSize(32, 32));
+    addPngFile(icon, QStringLiteral(":/zorbel/zorbel-16.png"));
+    addPngFile(icon, QStringLiteral(":/zorbel/zorbel-32.png"));
     return icon;
 }
