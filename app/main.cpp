@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/menubararrow.h"
 #include "app/sessionend.h"
 #include "app/tfrm_main.h"
 #include "links/appicon.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     // The id the desktop entry and the icons are named by: Wayland's app_id, so the dock
     // shows the entry's icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZORBEL_APP_ID));
+    QApplication::setStyle(new MenuBarArrowStyle);
     QApplication::setWindowIcon(applicationIcon());
     installQtTranslation(); // without the catalogue Qt's own words stay English
     installFaceSubstitutions();

@@ -1,6 +1,7 @@
 #include "app/tfrm_main.h"
 
 #include "app/editstate.h"
+#include "app/menubararrow.h"
 #include "app/statusbar.h"
 #include "fit/fitmaxfont.h"
 #include "links/aboutbox.h"
@@ -88,7 +89,7 @@ void Tfrm_Main::createActions()
 
 void Tfrm_Main::createMenus()
 {
-    MainMenu1 = menuBar();
+    MainMenu1 = menuBarWithLateArrow(*this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     for (const MenuSpec &row : mainMenuSpec()) {
         QMenu *qmenu = MainMenu1->addMenu(QString::fromUtf8(row.caption));
