@@ -61,7 +61,7 @@ void Tfrm_Main::createControls()
 
     mem_Text = new TTntMemo(this);
     mem_Text->setObjectName(QStringLiteral("mem_Text"));
-    mem_Text->setFontRecord(designedTextBoxFont());
+    mem_Text->keepFontRecord(designedTextBoxFont()); // drawn once the state file has had its say
     mem_Text->setShortcutHandler([this](QKeyEvent *event) { return routeKey(*event).consumed; });
     mem_Text->setContextMenuHandler([this](const QPoint &at) { popupContextMenu(at); });
     setCentralWidget(mem_Text);

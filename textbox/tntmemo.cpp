@@ -220,9 +220,27 @@ void TTntMemo::placeFirstLine()
 void TTntMemo::setFontRecord(const FontRecord &font)
 {
     m_font.assign(font);
+    drawFont();
+}
+
+void TTntMemo::keepFontRecord(const FontRecord &font)
+{
+    m_font.assign(font);
+    m_fontKept = true;
+}
+
+void TTntMemo::drawFont()
+{
+    m_fontKept = false;
     setFont(m_font.toQFont());
     applyColor();
     placeFirstLine();
+}
+
+void TTntMemo::drawKeptFont()
+{
+    if (m_fontKept)
+        drawFont();
 }
 
 void TTntMemo::applyColor()
@@ -264,6 +282,7 @@ QString TTntMemo::textBetween(int start, int end) const
 
 void TTntMemo::setText(const QString &text)
 {
+    drawKeptFont(); // the text is laid out in its own font, not the window's
     setPlainText(QString()); // a new text starts a new undo history, with the caret at the start
     QTextDocument *doc = document();
     const bool undo = doc->isUndoRedoEnabled();
@@ -321,6 +340,8 @@ void TTntMemo::setContextMenuHandler(std::function<void(const QPoint &)> handler
 
 bool TTntMemo::event(QEvent *event)
 {
+    if (event->type() == QEvent::Polish)
+        drawKeptFont();
     // The menu bar's access keys stay Qt's; everything else is left to keyPressEvent,
     // so no Qt shortcut can run a second route beside ours.
     if (event->type() == QEvent::ShortcutOverride) {

@@ -43,6 +43,11 @@ public:
 
     const FontRecord &fontRecord() const { return m_font; }
     void setFontRecord(const FontRecord &font);
+    // Takes the record as the text box's font and draws it only when the box is polished or
+    // given text, unless another font comes first. A font drawn costs Qt a font engine;
+    // the window keeps its designed font this way, so that a start whose state file brings
+    // another draws that one alone.
+    void keepFontRecord(const FontRecord &font);
 
     // The whole text, its lines joined by LF.
     QString text() const;
@@ -85,6 +90,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void drawFont();
+    void drawKeptFont();
     void applyColor();
     QTextBlock checkedBlock(int index) const;
     QString textBetween(int start, int end) const;
@@ -92,6 +99,7 @@ private:
     void placeFirstLine();
 
     FontRecord m_font;
+    bool m_fontKept = false; // m_font is not drawn yet
     FirstLineLayout *m_layout = nullptr;
     QPoint m_shift;
     QString m_placedLine; // the first line and font the shift was found for

@@ -1,4 +1,5 @@
 #include "measure/textmeasurer.h"
+#include "platform/colortable.h"
 #include "platform/textlines.h"
 #include "textbox/tntmemo.h"
 
@@ -14,6 +15,8 @@
 
 #include "tests/support/characterrows.h"
 #include "tests/support/messageof.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 std::unique_ptr<TTntMemo> shownMemo()
@@ -52,6 +55,23 @@ void sendInputMethod(QWidget &target, const QString &preedit, const QString &com
     event.setCommitString(commit, replaceFrom, replaceLength);
     QApplication::sendEvent(&target, &event);
 }
+// Lists the font of the box each time it changes.
+class FontChanges : public QObject
+{
+public:
+    explicit FontChanges(QStringList &fonts) : m_fonts(fonts) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            const QFont font = static_cast<QWidget *>(watched)->font();
+            m_fonts.append(QStringLiteral("%1 %2").arg(font.family()).arg(font.pixelSize()));
+        }
+        return false;
+    }
+
+private:
+    QStringList &m_fonts;
+};
 } // namespace
 
 class TestTntMemo : public QObject
@@ -223,6 +243,49 @@ private slots:
         // Typing after a kept character gives ordinary text, even a plain U+FFFC.
         sendKey(*memo, QStringLiteral("\uFFFC"));
         QCOMPARE(memo->text(), QStringLiteral("abcx\u2029y\u2028ぷ\uFFFC"));
+    }
+
+    // A kept font is drawn once, when the text box is given text or polished, unless a font
+    // set after it comes first; meanwhile the box draws nothing of it.
+    void keptFontIsDrawnOnce_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("drawn"); // the fonts the box took, in order
+        QTest::newRow("text first") << QStringList{u"keep mincho"_s, u"text"_s} << QStringList{u"IPAPMincho 80"_s};
+        QTest::newRow("another font first")
+            << QStringList{u"keep mincho"_s, u"set gothic"_s, u"text"_s} << QStringList{u"IPAPGothic 40"_s};
+        QTest::newRow("shown without text") << QStringList{u"keep mincho"_s, u"show"_s} << QStringList{u"IPAPMincho 80"_s};
+        QTest::newRow("kept again, then text")
+            << QStringList{u"keep mincho"_s, u"keep gothic"_s, u"text"_s} << QStringList{u"IPAPGothic 40"_s};
+    }
+    void keptFontIsDrawnOnce()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, drawn);
+        const auto record = [](const QString &name, int pixels) {
+            return FontRecord::make(name, -pixels, 128, clWindowText);
+        };
+        QWidget window;
+        window.setFont(QFont(u"DejaVu Sans"_s, 9));
+        auto *memo = new TTntMemo(&window);
+        QStringList fonts;
+        FontChanges changes(fonts);
+        memo->installEventFilter(&changes);
+        for (const QString &step : steps) {
+            if (step == u"keep mincho"_s)
+                memo->keepFontRecord(record(u"IPAPMincho"_s, 80));
+            else if (step == u"keep gothic"_s)
+                memo->keepFontRecord(record(u"IPAPGothic"_s, 40));
+            else if (step == u"set gothic"_s)
+                memo->setFontRecord(record(u"IPAPGothic"_s, 40));
+            else if (step == u"text"_s)
+                memo->setText(u"Zorbel"_s);
+            else if (step == u"show"_s)
+                window.show();
+        }
+        QCOMPARE(fonts, drawn);
+        const QFont laidOut = memo->document()->defaultFont();
+        QCOMPARE(u"%1 %2"_s.arg(laidOut.family()).arg(laidOut.pixelSize()), drawn.last());
     }
 
     void overlongLineIsRefused()
