@@ -175,10 +175,19 @@ void Tfrm_Main::FormCreate()
             prepareFirstFit(); // fitted below, once the window is laid out
         FontEdit1Dialog.Font.assign(mem_Text->fontRecord());
         layOutHidden();
-        mem_Text->setText(mem_Text->lineText(0));
+        cutToFirstLine();
         FitMaxFont();
         mem_Text->setTextCursor(QTextCursor(mem_Text->document()));
     });
+}
+
+// The text becomes its line 0. A text of one line is already that, and setting it again
+// would lay it out and place it again for nothing.
+void Tfrm_Main::cutToFirstLine()
+{
+    const QString first = mem_Text->lineText(0);
+    if (mem_Text->document()->blockCount() > 1)
+        mem_Text->setText(first);
 }
 
 // Measuring needs the text box at the size it will have when shown: lay the hidden

@@ -73,6 +73,7 @@ private:
     void FormCreate();
     void FormClose();
     void FitMaxFont();
+    void cutToFirstLine();
     void layOutHidden();
 
     // The commands' handlers.

@@ -203,6 +203,7 @@ private slots:
         QTest::addColumn<bool>("fitted");
         QTest::newRow("several lines keep the first") << "first\nsecond\nthird" << "first" << true;
         QTest::newRow("one line unchanged") << "one line" << "one line" << true;
+        QTest::newRow("a line break after the one line") << "one line\n" << "one line" << true;
         QTest::newRow("empty first line empties the text box") << "\nlater" << "" << false;
         QTest::newRow("empty stays empty") << "" << "" << false;
     }
