@@ -89,13 +89,15 @@ private slots:
         const QIcon qts = arrowOf(qtsWindow.menuBar())->icon();
         const QIcon ours = arrow->icon();
         QVERIFY(!qts.isNull());
-        QCOMPARE(sorted(ours.availableSizes()), sorted(qts.availableSizes()));
         for (const int size : {8, 12, 16, 24, 32, 64, 128}) {
             for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
                 QCOMPARE(ours.pixmap(QSize(size, size), mode).toImage(),
                          qts.pixmap(QSize(size, size), mode).toImage());
             }
         }
+        // Qt 6.8 lists a file by the size it was added with until its image is read, and by
+        // the image's own size after; both icons have now been asked for every size.
+        QCOMPARE(sorted(ours.availableSizes()), sorted(qts.availableSizes()));
     }
 };
 
