@@ -1,5 +1,6 @@
 #include "app/tfrm_main.h"
 
+#include "app/appfontstandin.h"
 #include "app/editstate.h"
 #include "app/menubararrow.h"
 #include "app/statusbar.h"
@@ -59,7 +60,8 @@ void Tfrm_Main::createControls()
     setFont(designedWindowFont().toQFont());
     setGeometry(kDesignedBounds);
 
-    mem_Text = new TTntMemo(this);
+    // The window's font is drawn anyway; the application's is not in the first frame.
+    mem_Text = builtWithAppFont(font(), [this] { return new TTntMemo(this); });
     mem_Text->setObjectName(QStringLiteral("mem_Text"));
     mem_Text->keepFontRecord(designedTextBoxFont()); // drawn once the state file has had its say
     mem_Text->setShortcutHandler([this](QKeyEvent *event) { return routeKey(*event).consumed; });
@@ -330,6 +332,13 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void Tfrm_Main::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ThemeChange)
+        followDesktopFont(); // Qt stops following it once the text box's build set it
+    QMainWindow::changeEvent(event);
 }
 
 void Tfrm_Main::showEvent(QShowEvent *event)

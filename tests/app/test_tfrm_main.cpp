@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTemporaryDir>
+#include <QFontDatabase>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +136,20 @@ private slots:
         QCOMPARE(w.focusWidget(), memText(w));
         QCOMPARE(w.sizePanelText(), QString()); // an empty text box is not fitted
         QVERIFY(errors.isEmpty());
+    }
+
+    // Building the window leaves the application's font as it was, and a change of the
+    // desktop's theme brings the desktop's font, as it does in a program that never set one.
+    void applicationFontStaysTheDesktops()
+    {
+        const QFont appFont = QGuiApplication::font();
+        Tfrm_Main w{StateSteps{}};
+        QVERIFY(QGuiApplication::font().isCopyOf(appFont));
+
+        QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 31));
+        QEvent themeChange(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(&w, &themeChange);
+        QCOMPARE(QGuiApplication::font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     }
 
     // A designed face is asked for by its first installed stand-in, which spares Qt fontconfig
