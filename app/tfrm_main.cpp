@@ -63,7 +63,8 @@ void Tfrm_Main::createControls()
     // The window's font is drawn anyway; the application's is not in the first frame.
     mem_Text = builtWithAppFont(font(), [this] { return new TTntMemo(this); });
     mem_Text->setObjectName(QStringLiteral("mem_Text"));
-    mem_Text->keepFontRecord(designedTextBoxFont()); // drawn once the state file has had its say
+    // Drawn when shown, unless the state file or the first fit brings another font first.
+    mem_Text->keepFontRecord(designedTextBoxFont());
     mem_Text->setShortcutHandler([this](QKeyEvent *event) { return routeKey(*event).consumed; });
     mem_Text->setContextMenuHandler([this](const QPoint &at) { popupContextMenu(at); });
     setCentralWidget(mem_Text);

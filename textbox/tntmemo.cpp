@@ -207,6 +207,8 @@ TTntMemo::TTntMemo(QWidget *parent)
 // margin counted. A line without such ink stays where it always was.
 void TTntMemo::placeFirstLine()
 {
+    if (m_fontKept)
+        return; // the line is placed when its own font is drawn
     const QString line = document()->firstBlock().text();
     const QFont lineFont = document()->defaultFont();
     if (line == m_placedLine && lineFont == m_placedFont)
@@ -282,7 +284,6 @@ QString TTntMemo::textBetween(int start, int end) const
 
 void TTntMemo::setText(const QString &text)
 {
-    drawKeptFont(); // the text is laid out in its own font, not the window's
     setPlainText(QString()); // a new text starts a new undo history, with the caret at the start
     QTextDocument *doc = document();
     const bool undo = doc->isUndoRedoEnabled();
@@ -340,7 +341,7 @@ void TTntMemo::setContextMenuHandler(std::function<void(const QPoint &)> handler
 
 bool TTntMemo::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish)
+    if (event->type() == QEvent::Show)
         drawKeptFont();
     // The menu bar's access keys stay Qt's; everything else is left to keyPressEvent,
     // so no Qt shortcut can run a second route beside ours.

@@ -43,10 +43,11 @@ public:
 
     const FontRecord &fontRecord() const { return m_font; }
     void setFontRecord(const FontRecord &font);
-    // Takes the record as the text box's font and draws it only when the box is polished or
-    // given text, unless another font comes first. A font drawn costs Qt a font engine;
-    // the window keeps its designed font this way, so that a start whose state file brings
-    // another draws that one alone.
+    // Takes the record as the text box's font and draws it only when the box is shown,
+    // unless another font comes first. A font drawn costs Qt a font engine; the window keeps
+    // its designed font this way, so that a start whose state file or first fit brings
+    // another draws that one alone. Text given meanwhile is laid out in the window's font,
+    // whose engine the window has anyway.
     void keepFontRecord(const FontRecord &font);
 
     // The whole text, its lines joined by LF.

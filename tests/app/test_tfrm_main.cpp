@@ -171,7 +171,8 @@ private slots:
         QFETCH(bool, textBox);
         QFETCH(QString, text);
         installFaceSubstitutions();
-        const Tfrm_Main w{StateSteps{}};
+        Tfrm_Main w{StateSteps{}};
+        w.show(); // the text box draws its font when shown
         const QFont font = textBox ? memText(w)->font() : w.font();
         QFont designed(textBox ? QStringLiteral("ＭＳ Ｐ明朝") : QStringLiteral("ＭＳ Ｐゴシック"));
         designed.setPixelSize(font.pixelSize());

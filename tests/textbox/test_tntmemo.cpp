@@ -245,18 +245,22 @@ private slots:
         QCOMPARE(memo->text(), QStringLiteral("abcx\u2029y\u2028ぷ\uFFFC"));
     }
 
-    // A kept font is drawn once, when the text box is given text or polished, unless a font
-    // set after it comes first; meanwhile the box draws nothing of it.
+    // A kept font is drawn once, when the text box is shown, unless a font set after it comes
+    // first; meanwhile the box draws nothing of it, text given or not, polished or not.
     void keptFontIsDrawnOnce_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("drawn"); // the fonts the box took, in order
-        QTest::newRow("text first") << QStringList{u"keep mincho"_s, u"text"_s} << QStringList{u"IPAPMincho 80"_s};
-        QTest::newRow("another font first")
-            << QStringList{u"keep mincho"_s, u"set gothic"_s, u"text"_s} << QStringList{u"IPAPGothic 40"_s};
+        QTest::newRow("text, then shown")
+            << QStringList{u"keep mincho"_s, u"text"_s, u"show"_s} << QStringList{u"IPAPMincho 80"_s};
+        QTest::newRow("text, polished, then another font, as a start fits it")
+            << QStringList{u"keep mincho"_s, u"text"_s, u"polish"_s, u"set gothic"_s, u"show"_s}
+            << QStringList{u"IPAPGothic 40"_s};
+        QTest::newRow("another font, then text")
+            << QStringList{u"keep mincho"_s, u"set gothic"_s, u"text"_s, u"show"_s} << QStringList{u"IPAPGothic 40"_s};
         QTest::newRow("shown without text") << QStringList{u"keep mincho"_s, u"show"_s} << QStringList{u"IPAPMincho 80"_s};
         QTest::newRow("kept again, then text")
-            << QStringList{u"keep mincho"_s, u"keep gothic"_s, u"text"_s} << QStringList{u"IPAPGothic 40"_s};
+            << QStringList{u"keep mincho"_s, u"keep gothic"_s, u"text"_s, u"show"_s} << QStringList{u"IPAPGothic 40"_s};
     }
     void keptFontIsDrawnOnce()
     {
@@ -279,13 +283,18 @@ private slots:
             else if (step == u"set gothic"_s)
                 memo->setFontRecord(record(u"IPAPGothic"_s, 40));
             else if (step == u"text"_s)
-                memo->setText(u"Zorbel"_s);
+                memo->setText(u"\u1EB6\u01FA"_s); // marks above: the line moves down
+            else if (step == u"polish"_s)
+                window.ensurePolished();
             else if (step == u"show"_s)
                 window.show();
         }
         QCOMPARE(fonts, drawn);
         const QFont laidOut = memo->document()->defaultFont();
         QCOMPARE(u"%1 %2"_s.arg(laidOut.family()).arg(laidOut.pixelSize()), drawn.last());
+        // The line is placed by the ink of the font it is drawn in.
+        const QMargins ink = TextMeasurer::inkOverhang(laidOut, memo->lineAsLaidOut(0));
+        QCOMPARE(memo->firstLineShift(), QPoint(ink.left(), ink.top()));
     }
 
     void overlongLineIsRefused()
