@@ -229,6 +229,8 @@ void TTntMemo::keepFontRecord(const FontRecord &font)
 {
     m_font.assign(font);
     m_fontKept = true;
+    if (isVisible())
+        drawFont(); // shown already: no later show would draw it
 }
 
 void TTntMemo::drawFont()

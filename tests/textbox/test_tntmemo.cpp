@@ -259,6 +259,8 @@ private slots:
         QTest::newRow("another font, then text")
             << QStringList{u"keep mincho"_s, u"set gothic"_s, u"text"_s, u"show"_s} << QStringList{u"IPAPGothic 40"_s};
         QTest::newRow("shown without text") << QStringList{u"keep mincho"_s, u"show"_s} << QStringList{u"IPAPMincho 80"_s};
+        QTest::newRow("kept while shown")
+            << QStringList{u"show"_s, u"keep gothic"_s, u"text"_s} << QStringList{u"IPAPGothic 40"_s};
         QTest::newRow("kept again, then text")
             << QStringList{u"keep mincho"_s, u"keep gothic"_s, u"text"_s, u"show"_s} << QStringList{u"IPAPGothic 40"_s};
     }
