@@ -18,7 +18,10 @@
 # that start-up reads both files and fits once; and starting in an empty folder, as the
 # very first run does. Beside the bare minimal window stands the same window showing one
 # line of text, which shows what the font system's first use costs any program: the
-# yardstick of the goals, since zorbel shows text too.
+# yardstick of the goals, since zorbel shows text too. The same window built as zorbel's
+# first frame from an empty folder (--designed: the menu titles, the status line and the
+# empty text box in zorbel's faces and sizes) shows what those faces cost any program; it is
+# printed for comparison, with no goal.
 # Runs alternate, so a change in the machine's load falls on all of them alike; the CPU
 # column is the program's own CPU time up to the mapped window, which other load on the
 # machine hardly changes.
@@ -160,11 +163,13 @@ verdict() {
   awk -v z="$(median "$file" 1)" -v zc="$(median "$file" 2)" -v rss="$(median "$file" 4)" \
       -v m="$(median "$work/minimal" 1)" -v mc="$(median "$work/minimal" 2)" \
       -v t="$(median "$work/minimal-text" 1)" -v tc="$(median "$work/minimal-text" 2)" \
+      -v d="$(median "$work/minimal-designed" 1)" -v dc="$(median "$work/minimal-designed" 2)" \
       -v goal="$goal" -v label="$label" '
     BEGIN {
       printf "%s: %.2f times the window with text'"'"'s time (goal <= %.2f: %s; CPU %.2f times);", \
         label, z / t, goal, z / t <= goal ? "met" : "MISSED", zc / tc
       printf " %.2f times the bare window (CPU %.2f times);", z / m, zc / mc
+      printf " %.2f times the designed window (CPU %.2f times);", z / d, zc / dc
       printf " %.1f MB resident settled (goal <= 35: %s)\n", rss / 1024, rss <= 35 * 1024 ? "met" : "MISSED"
     }'
 }
@@ -177,6 +182,7 @@ cp "$minimal" "$work/minimal-dir/minimal_window"
 seed_state "$work/seeded"
 bare=("$work/minimal-dir/minimal_window")
 text=("$work/minimal-dir/minimal_window" --text)
+designed=("$work/minimal-dir/minimal_window" --designed)
 
 # One start of each first, unmeasured, so that all of them find their files in the cache;
 # instruction counts need neither that nor a second run.
@@ -186,14 +192,17 @@ else
   : >"$work/warm"
   measure "$work/warm" Minimal "${bare[@]}"
   measure "$work/warm" Minimal "${text[@]}"
+  measure "$work/warm" Minimal "${designed[@]}"
   measure "$work/warm" Zorbel "$work/seeded/zorbel"
   measure "$work/warm" Zorbel "$work/empty/zorbel"
 fi
 
-: >"$work/minimal"; : >"$work/minimal-text"; : >"$work/zorbel-seeded"; : >"$work/zorbel-empty"
+: >"$work/minimal"; : >"$work/minimal-text"; : >"$work/minimal-designed"
+: >"$work/zorbel-seeded"; : >"$work/zorbel-empty"
 for _ in $(seq "$runs"); do
   measure "$work/minimal" Minimal "${bare[@]}"
   measure "$work/minimal-text" Minimal "${text[@]}"
+  measure "$work/minimal-designed" Minimal "${designed[@]}"
   measure "$work/zorbel-seeded" Zorbel "$work/seeded/zorbel"
   rm -f "$work/empty/zorbel.ini" "$work/empty/zorbel.dfo"
   measure "$work/zorbel-empty" Zorbel "$work/empty/zorbel"
@@ -203,11 +212,14 @@ if $instructions; then
   echo "instructions up to the window's show, in millions (callgrind)"
   # label:file:goal, the goal against the window with text (none for the yardsticks).
   for row in "minimal window:minimal:" "minimal window, text:minimal-text:" \
+      "minimal window, designed:minimal-designed:" \
       "zorbel, state files:zorbel-seeded:1.10" "zorbel, empty folder:zorbel-empty:1.05"; do
     IFS=: read -r label file goal <<<"$row"
-    awk -v label="$label" -v t="$(cat "$work/minimal-text")" -v goal="$goal" '{
+    awk -v label="$label" -v t="$(cat "$work/minimal-text")" -v d="$(cat "$work/minimal-designed")" \
+        -v goal="$goal" '{
       printf "%-26s %9.2f   %.2f times the window with text", label, $1 / 1e6, $1 / t
-      if (goal != "") printf " (goal <= %.2f: %s)", goal, $1 / t <= goal ? "met" : "MISSED"
+      if (goal != "") printf " (goal <= %.2f: %s); %.2f times the designed window", goal,
+                             $1 / t <= goal ? "met" : "MISSED", $1 / d
       printf "\n" }' "$work/$file"
   done
   exit 0
@@ -217,6 +229,7 @@ echo "medians of $runs starts each; times in ms, memory in MiB"
 printf '%-26s %9s %9s %9s %9s %9s\n' "" "to map" "CPU" "RSS map" "RSS" "peak RSS"
 row "minimal window" "$work/minimal"
 row "minimal window, text" "$work/minimal-text"
+row "minimal window, designed" "$work/minimal-designed"
 row "zorbel, state files" "$work/zorbel-seeded"
 row "zorbel, empty folder" "$work/zorbel-empty"
 verdict "zorbel, state files" "$work/zorbel-seeded" 1.10
