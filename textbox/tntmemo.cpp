@@ -241,12 +241,6 @@ void TTntMemo::drawFont()
     placeFirstLine();
 }
 
-void TTntMemo::drawKeptFont()
-{
-    if (m_fontKept)
-        drawFont();
-}
-
 void TTntMemo::applyColor()
 {
     QPalette p = palette();
@@ -343,8 +337,8 @@ void TTntMemo::setContextMenuHandler(std::function<void(const QPoint &)> handler
 
 bool TTntMemo::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show)
-        drawKeptFont();
+    if (event->type() == QEvent::Show && m_fontKept)
+        drawFont();
     // The menu bar's access keys stay Qt's; everything else is left to keyPressEvent,
     // so no Qt shortcut can run a second route beside ours.
     if (event->type() == QEvent::ShortcutOverride) {

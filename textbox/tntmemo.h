@@ -44,10 +44,10 @@ public:
     const FontRecord &fontRecord() const { return m_font; }
     void setFontRecord(const FontRecord &font);
     // Takes the record as the text box's font and draws it only when the box is shown (at
-    // once if it is), unless another font comes first. A font drawn costs Qt a font engine; the window keeps
-    // its designed font this way, so that a start whose state file or first fit brings
-    // another draws that one alone. Text given meanwhile is laid out in the window's font,
-    // whose engine the window has anyway.
+    // once if it is), unless another font comes first. A font drawn costs Qt a font engine;
+    // the window keeps its designed font this way, so that a start whose state file or first
+    // fit brings another draws that one alone. Text given meanwhile is laid out in the
+    // window's font, whose engine the window has anyway.
     void keepFontRecord(const FontRecord &font);
 
     // The whole text, its lines joined by LF.
@@ -92,7 +92,6 @@ protected:
 
 private:
     void drawFont();
-    void drawKeptFont();
     void applyColor();
     QTextBlock checkedBlock(int index) const;
     QString textBetween(int start, int end) const;

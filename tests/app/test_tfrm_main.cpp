@@ -13,11 +13,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QDialog>
 #include <QPainter>
 #include <QRawFont>
 #include <QTemporaryDir>
-#include <QFontDatabase>
 #include <QTest>
 #include <QTimer>
 

@@ -55,6 +55,11 @@ void sendInputMethod(QWidget &target, const QString &preedit, const QString &com
     event.setCommitString(commit, replaceFrom, replaceLength);
     QApplication::sendEvent(&target, &event);
 }
+QString familyAndPixels(const QFont &font)
+{
+    return QStringLiteral("%1 %2").arg(font.family()).arg(font.pixelSize());
+}
+
 // Lists the font of the box each time it changes.
 class FontChanges : public QObject
 {
@@ -62,10 +67,8 @@ public:
     explicit FontChanges(QStringList &fonts) : m_fonts(fonts) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FontChange) {
-            const QFont font = static_cast<QWidget *>(watched)->font();
-            m_fonts.append(QStringLiteral("%1 %2").arg(font.family()).arg(font.pixelSize()));
-        }
+        if (event->type() == QEvent::FontChange)
+            m_fonts.append(familyAndPixels(static_cast<QWidget *>(watched)->font()));
         return false;
     }
 
@@ -293,7 +296,7 @@ private slots:
         }
         QCOMPARE(fonts, drawn);
         const QFont laidOut = memo->document()->defaultFont();
-        QCOMPARE(u"%1 %2"_s.arg(laidOut.family()).arg(laidOut.pixelSize()), drawn.last());
+        QCOMPARE(familyAndPixels(laidOut), drawn.last());
         // The line is placed by the ink of the font it is drawn in.
         const QMargins ink = TextMeasurer::inkOverhang(laidOut, memo->lineAsLaidOut(0));
         QCOMPARE(memo->firstLineShift(), QPoint(ink.left(), ink.top()));
