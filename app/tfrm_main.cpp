@@ -185,7 +185,8 @@ void Tfrm_Main::FormCreate()
 }
 
 // The text becomes its line 0. A text of one line is already that, and setting it again
-// would lay it out and place it again for nothing.
+// would lay it out and place it again for nothing. The line is asked for in either case:
+// a line too long to hand out fails here, whatever the count of lines.
 void Tfrm_Main::cutToFirstLine()
 {
     const QString first = mem_Text->lineText(0);
